@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 
 namespace vel3::tools {
 namespace {
@@ -70,6 +71,15 @@ std::vector<Glyph> ReadFontSource(const std::filesystem::path& path) {
   if (!in)
     throw FontSourceError(path.string(), 0, "cannot open");
   return ParseFontSource(in, path.string());
+}
+
+std::optional<std::vector<Glyph>> ReadFontSourceOrReport(const std::filesystem::path& path) {
+  try {
+    return ReadFontSource(path);
+  } catch (const FontSourceError& error) {
+    std::cerr << error.what() << "\n";
+    return std::nullopt;
+  }
 }
 
 }  // namespace vel3::tools

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,5 +46,9 @@ std::vector<Glyph> ReadFontSource(const std::filesystem::path& path);
 // Reads a font source from `in`; `file` names it in errors. Throws
 // FontSourceError.
 std::vector<Glyph> ParseFontSource(std::istream& in, const std::string& file);
+
+// For the command-line tools: reads the font source at `path`, or writes the
+// fault to standard error and returns nothing.
+std::optional<std::vector<Glyph>> ReadFontSourceOrReport(const std::filesystem::path& path);
 
 }  // namespace vel3::tools

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,15 +95,11 @@ int main(int argc, char** argv) {
   app.add_option("--scale", scale, "pixels per dot")->check(CLI::Range(1, 16));
   CLI11_PARSE(app, argc, argv);
 
-  std::vector<Glyph> glyphs;
-  try {
-    glyphs = vel3::tools::ReadFontSource(source);
-  } catch (const vel3::tools::FontSourceError& error) {
-    std::cerr << error.what() << "\n";
+  const std::optional<std::vector<Glyph>> glyphs = vel3::tools::ReadFontSourceOrReport(source);
+  if (!glyphs)
     return 1;
-  }
   const std::string failure = vel3::frontends::WritePng(
-      output, kSheetWidth * scale, kSheetHeight * scale, Scaled(DrawSheet(glyphs), scale));
+      output, kSheetWidth * scale, kSheetHeight * scale, Scaled(DrawSheet(*glyphs), scale));
   if (!failure.empty()) {
     std::cerr << failure << "\n";
     return 1;
