@@ -1,0 +1,36 @@
+#include <algorithm>
+
+#include "textart/text_art.h"
+
+namespace vel3::tools {
+namespace {
+
+void PutWord(ScreenImageBytes& image, std::size_t offset, std::uint16_t value) {
+  image[offset] = static_cast<std::uint8_t>(value & 0xFF);
+  image[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+ScreenImageBytes BuildScreenImage(std::span<const TextArtRow> rows, const std::string& name) {
+  if (rows.size() > kScreenImageRows) {
+    throw TextArtError(name, kScreenImageRows + 1, 1,
+                       "a picture has at most " + std::to_string(kScreenImageRows) +
+                           " rows; this one has " + std::to_string(rows.size()));
+  }
+  ScreenImageBytes image{};
+  PutWord(image, 0, kRowCells);
+  PutWord(image, 2, kScreenImageRows);
+  PutWord(image, 4, kScreenImageRows * kRowBytes);
+  auto cells = image.begin() + kScreenImageHeaderBytes;
+  for (const TextArtRow& row : rows) {
+    cells = std::copy(row.begin(), row.end(), cells);
+  }
+  for (; cells != image.end(); cells += 2) {
+    cells[0] = kBlankCharacter;
+    cells[1] = kBlankAttribute;
+  }
+  return image;
+}
+
+}  // namespace vel3::tools
