@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "textart/text_art.h"
+#include "tools/textart/text_art.h"
 
 namespace vel3::tools::fixtures {
 extern const ScreenImageBytes kTestPicture;

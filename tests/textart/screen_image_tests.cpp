@@ -3,7 +3,7 @@
 #include <string>
 
 #include "test_support.h"
-#include "textart/text_art.h"
+#include "tools/textart/text_art.h"
 
 namespace vel3::tools {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "textart/text_art.h"
+#include "tools/textart/text_art.h"
 
 namespace vel3::tools {
 

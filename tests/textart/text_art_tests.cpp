@@ -1,4 +1,4 @@
-#include "textart/text_art.h"
+#include "tools/textart/text_art.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "textart/text_art.h"
+#include "tools/textart/text_art.h"
 
 namespace {
 

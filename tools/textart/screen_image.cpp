@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "textart/text_art.h"
+#include "tools/textart/text_art.h"
 
 namespace vel3::tools {
 namespace {

@@ -1,4 +1,4 @@
-#include "textart/text_art.h"
+#include "tools/textart/text_art.h"
 
 #include <cstdio>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "machine/cp437.h"
-#include "textart/utf8_decoder.h"
+#include "tools/textart/utf8_decoder.h"
 
 namespace vel3::tools {
 namespace {

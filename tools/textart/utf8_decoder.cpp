@@ -1,4 +1,4 @@
-#include "textart/utf8_decoder.h"
+#include "tools/textart/utf8_decoder.h"
 
 #include <cstdint>
 
