@@ -19,6 +19,7 @@
 
 namespace vel3::machine {
 
+class BiosDataArea;
 class FrontEnd;
 class Keyboard;
 class Vga;
@@ -39,6 +40,10 @@ enum class DosError : std::uint16_t {
   kTooManyOpenFiles = 4,
   kAccessDenied = 5,
   kInvalidHandle = 6,
+  // A device error is reported the way the program's runtime reports one: 150
+  // plus the device's critical-error code. The host file system gives only
+  // read errors, which count as a general failure (code 12).
+  kDeviceGeneralFailure = 162,
 };
 
 enum class OpenMode : std::uint8_t { kReadOnly = 0, kReadWrite = 2 };
@@ -50,7 +55,8 @@ struct MachineOptions {
   std::filesystem::path current_directory = ".";
   // Host folder that drive C: maps to; without one, paths on C: are not found.
   std::optional<std::filesystem::path> drive_c;
-  // Scales the cost of every hardware access (1.0: the calibrated period PC).
+  // How many times faster than the calibrated period PC the hardware accesses
+  // are (2.0: every access costs half the machine time). Waits are not scaled.
   double speed_factor = 1.0;
 };
 
@@ -80,19 +86,19 @@ class Machine {
   void set_interrupts_enabled(bool enabled);
 
   // --- Video BIOS, interrupt 10h ---------------------------------------------
-  void bios_set_video_mode(std::uint8_t mode);                                      // 00h
-  void bios_set_cursor_shape(std::uint8_t start_line, std::uint8_t end_line);        // 01h
+  void bios_set_video_mode(std::uint8_t mode);                                              // 00h
+  void bios_set_cursor_shape(std::uint8_t start_line, std::uint8_t end_line);               // 01h
   void bios_set_cursor_position(std::uint8_t page, std::uint8_t row, std::uint8_t column);  // 02h
-  void bios_select_page(std::uint8_t page);                                         // 05h
-  void bios_write_teletype(std::uint8_t character);                                 // 0Eh (bell)
+  void bios_select_page(std::uint8_t page);                                                 // 05h
+  void bios_write_teletype(std::uint8_t character);  // 0Eh (bell)
   void bios_set_dac_register(std::uint16_t index, std::uint8_t red, std::uint8_t green,
-                             std::uint8_t blue);                                     // 10h/10h
+                             std::uint8_t blue);  // 10h/10h
   // 11h/10h: loads `count` glyphs of `bytes_per_character` bytes from `table`,
   // starting at character `first`, into font block `block`, and sets the
   // character height from `bytes_per_character`.
   void bios_load_user_font(const std::uint8_t* table, std::uint16_t count, std::uint16_t first,
                            std::uint8_t block, std::uint8_t bytes_per_character);
-  // The page-0 cursor as the BIOS keeps it (0-based row and column).
+  // The cursor of `page` as the BIOS keeps it (0-based row and column).
   std::uint8_t bios_cursor_row(std::uint8_t page);
   std::uint8_t bios_cursor_column(std::uint8_t page);
 
@@ -124,10 +130,15 @@ class Machine {
   // Busy-waits `milliseconds` of machine time (0 returns at once).
   void wait_ms(std::uint32_t milliseconds);
 
+  // How often the bell has rung (teletype 07h) since power-on, for front ends
+  // that sound it.
+  std::uint64_t bells_rung() const;
+
   // The devices themselves, for front ends and tests.
   Vga& vga();
   Keyboard& keyboard();
   FrontEnd& front_end();
+  BiosDataArea& bios_data_area();
 
  private:
   struct State;

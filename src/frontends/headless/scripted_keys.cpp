@@ -1,0 +1,49 @@
+#include "frontends/headless/scripted_keys.h"
+
+#include <algorithm>
+
+#include "machine/run_stopped.h"
+
+namespace vel3::frontends {
+namespace {
+
+constexpr machine::MachineTime kNanosecondsPerMillisecond = 1'000'000;
+
+}  // namespace
+
+machine::MachineTime ScriptedKeys::moment_of_next() const {
+  return last_typed_ +
+         static_cast<machine::MachineTime>(*keys_[next_].delay_ms) * kNanosecondsPerMillisecond;
+}
+
+void ScriptedKeys::type_next(machine::MachineTime at, machine::Keyboard& keyboard) {
+  const ScriptedKey& key = keys_[next_++];
+  last_typed_ = at;
+  if (key.kind == ScriptedKey::Kind::kCtrlBreak) {
+    keyboard.press_ctrl_break();
+  } else {
+    keyboard.push(key.stroke);
+  }
+}
+
+void ScriptedKeys::type_due_keys(machine::MachineTime now, machine::Keyboard& keyboard) {
+  while (!used_up() && keys_[next_].delay_ms && moment_of_next() <= now) {
+    type_next(moment_of_next(), keyboard);
+  }
+}
+
+machine::MachineTime ScriptedKeys::wait_for_key(machine::MachineTime now,
+                                                machine::Keyboard& keyboard,
+                                                machine::KeyWait wait) {
+  if (used_up())
+    throw machine::RunStopped("the key script is used up");
+  if (!keys_[next_].delay_ms) {
+    type_next(now, keyboard);
+    return now;
+  }
+  if (wait == machine::KeyWait::kTest)
+    return now;
+  return std::max(now, moment_of_next());
+}
+
+}  // namespace vel3::frontends
