@@ -23,12 +23,9 @@ ScreenImageBytes BuildScreenImage(std::span<const TextArtRow> rows, const std::s
   PutWord(image, 2, kScreenImageRows);
   PutWord(image, 4, kScreenImageRows * kRowBytes);
   auto cells = image.begin() + kScreenImageHeaderBytes;
-  for (const TextArtRow& row : rows) {
-    cells = std::copy(row.begin(), row.end(), cells);
-  }
-  for (; cells != image.end(); cells += 2) {
-    cells[0] = kBlankCharacter;
-    cells[1] = kBlankAttribute;
+  for (int row = 0; row < kScreenImageRows; ++row) {
+    const TextArtRow& source = row < static_cast<int>(rows.size()) ? rows[row] : kBlankRow;
+    cells = std::copy(source.begin(), source.end(), cells);
   }
   return image;
 }

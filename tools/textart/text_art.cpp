@@ -43,11 +43,7 @@ class LineConverter {
 
   TextArtRow Convert(const std::vector<char32_t>& characters, int line) {
     line_ = line;
-    TextArtRow row{};
-    for (int cell = 0; cell < kRowCells; ++cell) {
-      row[2 * cell] = kBlankCharacter;
-      row[2 * cell + 1] = kBlankAttribute;
-    }
+    TextArtRow row = kBlankRow;
     int cells = 0;
     std::size_t index = 0;
     while (index < characters.size()) {

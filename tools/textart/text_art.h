@@ -25,6 +25,15 @@ using TextArtRow = std::array<std::uint8_t, kRowBytes>;
 inline constexpr std::uint8_t kBlankCharacter = 0x20;
 inline constexpr std::uint8_t kBlankAttribute = 0x0F;
 
+inline constexpr TextArtRow kBlankRow = [] {
+  TextArtRow row{};
+  for (std::size_t cell = 0; cell < kRowBytes; cell += 2) {
+    row[cell] = kBlankCharacter;
+    row[cell + 1] = kBlankAttribute;
+  }
+  return row;
+}();
+
 inline constexpr int kScreenImageRows = 100;
 inline constexpr std::size_t kScreenImageHeaderBytes = 6;
 inline constexpr std::size_t kScreenImageBytes =
