@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ostream>
 #include <span>
+#include <sstream>
 #include <string>
 
 namespace vel3::resources {
@@ -24,6 +25,18 @@ GlyphRows Copy(std::span<const std::uint8_t, kRows> rows) {
   GlyphRows copy{};
   std::copy(rows.begin(), rows.end(), copy.begin());
   return copy;
+}
+
+// A glyph written as its 16 bytes in hex, line 0 first: "00 00 7E ...".
+GlyphRows FromHex(const std::string& bytes) {
+  GlyphRows rows{};
+  std::istringstream in(bytes);
+  for (std::uint8_t& row : rows) {
+    unsigned value = 0;
+    in >> std::hex >> value;
+    row = static_cast<std::uint8_t>(value);
+  }
+  return rows;
 }
 
 // The first and last lines with a lit dot; {-1, -1} for a blank glyph.
@@ -52,37 +65,22 @@ void PrintTo(const Extent& extent, std::ostream* out) {
 TEST(MagFont, DrawsTheFixedGlyphsByteForByte) {
   struct Fixed {
     int code;
-    GlyphRows rows;
+    const char* bytes;
   };
-  const std::array fixed = {
-      Fixed{'0',
-            {0x00, 0x00, 0x00, 0x7E, 0xC7, 0xC3, 0xC3, 0xC3, 0xC3, 0xC3, 0xE3, 0x7E, 0x00, 0x00,
-             0x00, 0x00}},
-      Fixed{'A',
-            {0x00, 0x00, 0x00, 0x00, 0x3B, 0x67, 0xC3, 0xC3, 0xC3, 0xC3, 0x67, 0x3B, 0x00, 0x00,
-             0x00, 0x00}},
-      Fixed{'M',
-            {0x00, 0x00, 0x00, 0x00, 0xF6, 0x5B, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0x5A, 0x00, 0x00,
-             0x00, 0x00}},
-      Fixed{'a',
-            {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x79, 0xC7, 0xC3, 0xC3, 0xE7, 0x7B, 0x00, 0x00,
-             0x00, 0x00}},
-      Fixed{'c',
-            {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F, 0xE3, 0xC0, 0xC0, 0xE3, 0x7F, 0x00, 0x00,
-             0x00, 0x00}},
-      Fixed{0xDB,
-            {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-             0xFF, 0xFF}},
-  };
-  for (const Fixed& glyph : fixed) {
-    EXPECT_EQ(Copy(Glyph(glyph.code)), glyph.rows) << "character " << glyph.code;
+  for (const Fixed& glyph : {
+           Fixed{'0', "00 00 00 7E C7 C3 C3 C3 C3 C3 E3 7E 00 00 00 00"},
+           Fixed{'A', "00 00 00 00 3B 67 C3 C3 C3 C3 67 3B 00 00 00 00"},
+           Fixed{'M', "00 00 00 00 F6 5B DB DB DB DB DB 5A 00 00 00 00"},
+           Fixed{'a', "00 00 00 00 00 00 79 C7 C3 C3 E7 7B 00 00 00 00"},
+           Fixed{'c', "00 00 00 00 00 00 7F E3 C0 C0 E3 7F 00 00 00 00"},
+           Fixed{0xDB, "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"},
+       }) {
+    EXPECT_EQ(Copy(Glyph(glyph.code)), FromHex(glyph.bytes)) << "character " << glyph.code;
   }
 }
 
 TEST(LogoGlyph, IsTheSmallCWithItsSlantingStroke) {
-  const GlyphRows logo = {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x08, 0x3C,
-                          0xCA, 0xC4, 0xC0, 0xC3, 0x3C, 0x00, 0x00, 0x00};
-  EXPECT_EQ(LogoGlyph, logo);
+  EXPECT_EQ(LogoGlyph, FromHex("00 00 00 00 00 10 08 3C CA C4 C0 C3 3C 00 00 00"));
 }
 
 TEST(MagFont, OnlyNullSpaceAndNoBreakSpaceAreBlank) {
