@@ -29,4 +29,13 @@ void CheckIo(std::source_location location = std::source_location::current());
 void SetIoResult(std::uint16_t code, std::string_view file_name, IoOperation operation);
 bool IoResultPending();
 
+// The pending result with the file and operation it came from (a code of 0
+// when none is pending), for the message that names them.
+struct IoFailure {
+  std::uint16_t code = 0;
+  std::string_view file_name;
+  IoOperation operation = IoOperation::kOpen;
+};
+IoFailure PendingIoFailure();
+
 }  // namespace vel3::platform
