@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "machine/frame.h"
 
@@ -26,6 +27,8 @@ class Vga {
 
   Vga();
   ~Vga();
+  Vga(const Vga&) = delete;
+  Vga& operator=(const Vga&) = delete;
 
   // Power-on state: every register and every plane byte zero.
   void reset();
@@ -40,22 +43,38 @@ class Vga {
 
   bool in_vertical_retrace(MachineTime now) const;
   // Presents every frame whose vertical retrace began up to `now`.
+  //
+  // Frame k starts at k x kFramePeriodNs; it shows the registers as they
+  // stood then (the CRTC start address as latched at the retrace before it)
+  // and each of its lines the DAC as it stood when the beam began that line.
+  // Call this with the machine time before forwarding each port or memory
+  // access made at that time (it costs a comparison when no frame boundary
+  // has passed), so that every frame sees exactly the accesses made before
+  // its start and its retrace. The frame passed to `present` is valid only
+  // during that call; its picture is rendered only if the front end asks for
+  // it and the picture differs from the last one rendered.
   void advance_to(MachineTime now, FrontEnd& front_end);
 
   // The 25 rows of 80 cells the display shows, character then attribute, taken
   // as the renderer takes them: start address, preset row scan rounded to
-  // whole rows, line compare.
+  // whole rows, line compare. Like render(), it reads the current registers.
   std::array<std::uint8_t, 4000> visible_cells() const;
 
-  // Renders the current state as a frame (for tools and tests).
+  // Renders the current state as a frame (for tools and tests): the
+  // registers and DAC as they stand now, the blink phases of the frame in
+  // progress.
   void render(FrameImage& image) const;
 
+  // Direct plane access. In the text modes character i is plane 0 byte i and
+  // its attribute plane 1 byte i (see vga_memory.h on odd/even addressing);
+  // character map n starts at plane 2 byte (n mod 4) x 16384 + (n div 4) x 8192.
   std::uint8_t plane_byte(int plane, std::uint16_t offset) const;
   void set_plane_byte(int plane, std::uint16_t offset, std::uint8_t value);
 
  private:
   struct State;
-  State* state_;
+  class Frame;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace vel3::machine

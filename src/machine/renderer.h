@@ -1,0 +1,29 @@
+#pragma once
+
+// Draws one frame of the text display as a VGA shows mode 3: 720 x 400
+// pixels of 9-dot (or 8-dot) character cells, 400 scan lines laid out by the
+// CRTC, glyphs from the character maps in plane 2, colours through the
+// attribute controller and the DAC, blinking characters and the cursor.
+
+#include <cstdint>
+#include <span>
+
+#include "machine/frame.h"
+#include "machine/vga_colours.h"
+#include "machine/vga_display_registers.h"
+#include "machine/vga_memory.h"
+
+namespace vel3::machine {
+
+struct RenderInput {
+  const DisplayRegisters& registers;
+  const Planes& planes;
+  // The first palette starts at line 0; the others in ascending line order.
+  std::span<const LinePalette> palettes;
+  // The frame's number since power-on, which sets the blink phases.
+  std::uint64_t frame_number = 0;
+};
+
+void render_frame(const RenderInput& input, FrameImage& image);
+
+}  // namespace vel3::machine

@@ -1,0 +1,342 @@
+#include "machine/vga.h"
+
+#include <vector>
+
+#include "machine/frontend.h"
+#include "machine/renderer.h"
+#include "machine/vga_blink.h"
+#include "machine/vga_colours.h"
+#include "machine/vga_dac.h"
+#include "machine/vga_display_registers.h"
+#include "machine/vga_memory.h"
+#include "machine/vga_registers.h"
+#include "machine/vga_scan_layout.h"
+#include "machine/vga_timing.h"
+
+namespace vel3::machine {
+
+static_assert(Vga::kPlaneSize == kPlaneBytes);
+static_assert(Vga::kPlaneCount == std::tuple_size_v<Planes>);
+
+namespace {
+
+// The I/O ports, by what they reach. The CRT controller and input status 1
+// answer at 3Dxh always and at 3Bxh too while miscellaneous output bit 0
+// (I/O address select) is clear, as after power-on.
+enum Port : std::uint16_t {
+  kAttributeIndexData = 0x3C0,
+  kAttributeDataRead = 0x3C1,
+  kMiscellaneousOutputWrite = 0x3C2,
+  kInputStatus0 = 0x3C2,
+  kSequencerIndex = 0x3C4,
+  kSequencerData = 0x3C5,
+  kPelMask = 0x3C6,
+  kDacReadIndex = 0x3C7,
+  kDacState = 0x3C7,
+  kDacWriteIndex = 0x3C8,
+  kDacData = 0x3C9,
+  kMiscellaneousOutputRead = 0x3CC,
+  kGraphicsIndex = 0x3CE,
+  kGraphicsData = 0x3CF,
+  kCrtcIndexColour = 0x3D4,
+  kCrtcDataColour = 0x3D5,
+  kInputStatus1Colour = 0x3DA,
+  kCrtcIndexMonochrome = 0x3B4,
+  kCrtcDataMonochrome = 0x3B5,
+  kInputStatus1Monochrome = 0x3BA,
+};
+
+constexpr std::uint8_t kIoAddressSelect = 0x01;
+constexpr std::uint8_t kUnclaimed = 0xFF;
+constexpr std::uint8_t kInputStatusDisplayDisabled = 0x01;
+constexpr std::uint8_t kInputStatusVerticalRetrace = 0x08;
+
+std::uint8_t read_register(std::uint8_t* reg) {
+  return reg != nullptr ? *reg : kUnclaimed;
+}
+
+void write_register(std::uint8_t* reg, std::uint8_t value) {
+  if (reg != nullptr) {
+    *reg = value;
+  }
+}
+
+}  // namespace
+
+struct Vga::State {
+  SequencerRegisters sequencer;
+  GraphicsRegisters graphics;
+  CrtcRegisters crtc;
+  AttributeRegisters attribute;
+  std::uint8_t miscellaneous_output = 0;
+  std::uint8_t sequencer_index = 0;
+  std::uint8_t graphics_index = 0;
+  std::uint8_t crtc_index = 0;
+  // Bits 4-0 select the register; bit 5 (palette address source) is kept
+  // for reading back only.
+  std::uint8_t attribute_index = 0;
+  // The attribute controller's flip-flop: its next write to 3C0h is data.
+  bool attribute_expects_data = false;
+  VideoPlanes memory;
+  Dac dac;
+
+  // The frame whose start, or else whose retrace, comes next.
+  std::uint64_t next_frame = 0;
+  bool next_frame_started = false;
+  std::uint16_t latched_start_address = 0;
+  DisplayRegisters shown;
+  DisplayRegisters shown_before;
+  bool dac_changed_at_frame_start = false;
+  bool presented_any = false;
+  std::uint64_t memory_changes_presented = 0;
+  std::vector<LinePalette> palettes;
+  FrameImage picture;
+  bool picture_current = false;
+
+  bool crtc_answers_at(std::uint16_t port, std::uint16_t colour_port) const {
+    return port == colour_port ||
+           ((miscellaneous_output & kIoAddressSelect) == 0 && port == colour_port - 0x20);
+  }
+
+  DisplayRegisters display_registers(std::uint16_t start_address) const {
+    return {sequencer, crtc, attribute, dac.pel_mask(), start_address};
+  }
+
+  void write_crtc(std::uint8_t value) {
+    std::uint8_t* reg = register_at(crtc, kCrtcRegisterByIndex, crtc_index);
+    if (crtc.registers_protected() && crtc_index <= kCrtcLastProtectedIndex) {
+      if (crtc_index == kCrtcOverflowIndex) {
+        crtc.overflow = static_cast<std::uint8_t>((crtc.overflow & ~kOverflowLineCompareBit) |
+                                                  (value & kOverflowLineCompareBit));
+      }
+      return;
+    }
+    write_register(reg, value);
+  }
+
+  void write_attribute(std::uint8_t value) {
+    if (attribute_expects_data) {
+      write_register(attribute_register_at(attribute, attribute_index & 0x1F), value);
+    } else {
+      attribute_index = value & 0x3F;
+    }
+    attribute_expects_data = !attribute_expects_data;
+  }
+
+  std::uint8_t input_status_1(MachineTime now) {
+    attribute_expects_data = false;
+    const std::int64_t line = scan_line_at(now);
+    std::uint8_t status = 0;
+    if (in_vertical_retrace_line(line)) {
+      status |= kInputStatusVerticalRetrace;
+    }
+    if (line_in_frame(line) >= kShownLines || dot_at(now) >= kShownDots) {
+      status |= kInputStatusDisplayDisabled;
+    }
+    return status;
+  }
+
+  void begin_frame() {
+    shown_before = shown;
+    shown = display_registers(latched_start_address);
+    dac_changed_at_frame_start = dac.history().begin_frame(first_line_of_frame(next_frame));
+    next_frame_started = true;
+  }
+
+  bool frame_changed(std::uint64_t frame) const {
+    if (!presented_any) {
+      return true;
+    }
+    const std::int64_t last_shown_line = first_line_of_frame(frame) + kShownLines - 1;
+    return shown != shown_before || memory.change_count() != memory_changes_presented ||
+           dac_changed_at_frame_start || dac.history().written_by(last_shown_line) ||
+           blink_turn_changes_picture(frame, shown, memory.planes());
+  }
+
+  const FrameImage& picture_of_shown_frame(std::uint64_t frame) {
+    if (!picture_current) {
+      frame_palettes(shown, dac.history(), first_line_of_frame(frame), palettes);
+      render_frame({shown, memory.planes(), palettes, frame}, picture);
+      picture_current = true;
+    }
+    return picture;
+  }
+};
+
+class Vga::Frame final : public PresentedFrame {
+ public:
+  Frame(State& state, std::uint64_t number, MachineTime time, bool changed)
+      : state_(state), number_(number), time_(time), changed_(changed) {}
+
+  std::uint64_t number() const override { return number_; }
+  MachineTime time() const override { return time_; }
+  bool changed() const override { return changed_; }
+  const FrameImage& image() const override { return state_.picture_of_shown_frame(number_); }
+
+ private:
+  State& state_;
+  std::uint64_t number_;
+  MachineTime time_;
+  bool changed_;
+};
+
+Vga::Vga() : state_(std::make_unique<State>()) {}
+
+Vga::~Vga() = default;
+
+void Vga::reset() {
+  state_ = std::make_unique<State>();
+}
+
+std::uint8_t Vga::read_port(std::uint16_t port, MachineTime now) {
+  State& s = *state_;
+  switch (port) {
+    case kAttributeIndexData:
+      return s.attribute_index;
+    case kAttributeDataRead:
+      return read_register(attribute_register_at(s.attribute, s.attribute_index & 0x1F));
+    case kInputStatus0:
+      return 0x00;
+    case kSequencerIndex:
+      return s.sequencer_index;
+    case kSequencerData:
+      return read_register(register_at(s.sequencer, kSequencerRegisterByIndex, s.sequencer_index));
+    case kPelMask:
+      return s.dac.pel_mask();
+    case kDacState:
+      return s.dac.state();
+    case kDacWriteIndex:
+      return s.dac.write_index();
+    case kDacData:
+      return s.dac.read_data();
+    case kMiscellaneousOutputRead:
+      return s.miscellaneous_output;
+    case kGraphicsIndex:
+      return s.graphics_index;
+    case kGraphicsData:
+      return read_register(register_at(s.graphics, kGraphicsRegisterByIndex, s.graphics_index));
+    default:
+      break;
+  }
+  if (s.crtc_answers_at(port, kCrtcIndexColour)) {
+    return s.crtc_index;
+  }
+  if (s.crtc_answers_at(port, kCrtcDataColour)) {
+    return read_register(register_at(s.crtc, kCrtcRegisterByIndex, s.crtc_index));
+  }
+  if (s.crtc_answers_at(port, kInputStatus1Colour)) {
+    return s.input_status_1(now);
+  }
+  return kUnclaimed;
+}
+
+void Vga::write_port(std::uint16_t port, std::uint8_t value, MachineTime now) {
+  State& s = *state_;
+  switch (port) {
+    case kAttributeIndexData:
+      s.write_attribute(value);
+      return;
+    case kMiscellaneousOutputWrite:
+      s.miscellaneous_output = value;
+      return;
+    case kSequencerIndex:
+      s.sequencer_index = value;
+      return;
+    case kSequencerData:
+      write_register(register_at(s.sequencer, kSequencerRegisterByIndex, s.sequencer_index), value);
+      return;
+    case kPelMask:
+      s.dac.set_pel_mask(value);
+      return;
+    case kDacReadIndex:
+      s.dac.set_read_index(value);
+      return;
+    case kDacWriteIndex:
+      s.dac.set_write_index(value);
+      return;
+    case kDacData:
+      // The line in progress is already being drawn; the next one shows it.
+      s.dac.write_data(value, scan_line_at(now) + 1);
+      return;
+    case kGraphicsIndex:
+      s.graphics_index = value;
+      return;
+    case kGraphicsData:
+      write_register(register_at(s.graphics, kGraphicsRegisterByIndex, s.graphics_index), value);
+      return;
+    default:
+      break;
+  }
+  if (s.crtc_answers_at(port, kCrtcIndexColour)) {
+    s.crtc_index = value;
+  } else if (s.crtc_answers_at(port, kCrtcDataColour)) {
+    s.write_crtc(value);
+  }
+}
+
+std::uint8_t Vga::read_memory(std::uint32_t address) {
+  return state_->memory.read(address, state_->sequencer, state_->graphics);
+}
+
+void Vga::write_memory(std::uint32_t address, std::uint8_t value) {
+  state_->memory.write(address, value, state_->sequencer, state_->graphics);
+}
+
+bool Vga::in_vertical_retrace(MachineTime now) const {
+  return in_vertical_retrace_line(scan_line_at(now));
+}
+
+void Vga::advance_to(MachineTime now, FrontEnd& front_end) {
+  State& s = *state_;
+  const std::int64_t line = scan_line_at(now);
+  for (;;) {
+    const std::int64_t first_line = first_line_of_frame(s.next_frame);
+    if (!s.next_frame_started) {
+      if (line < first_line) {
+        return;
+      }
+      s.begin_frame();
+      continue;
+    }
+    if (line < first_line + kRetraceStartLine) {
+      return;
+    }
+    // The start address is latched as retrace begins and shows from the
+    // next frame on.
+    s.latched_start_address = s.crtc.start_address();
+    const std::uint64_t number = s.next_frame;
+    const bool changed = s.frame_changed(number);
+    if (changed) {
+      s.picture_current = false;
+    }
+    s.presented_any = true;
+    s.memory_changes_presented = s.memory.change_count();
+    ++s.next_frame;
+    s.next_frame_started = false;
+    const Frame frame(s, number, line_start_time(first_line + kRetraceStartLine), changed);
+    front_end.present(frame);
+  }
+}
+
+std::array<std::uint8_t, 4000> Vga::visible_cells() const {
+  const State& s = *state_;
+  return shown_cells(lay_out_scan_lines(s.display_registers(s.crtc.start_address())),
+                     s.memory.planes());
+}
+
+void Vga::render(FrameImage& image) const {
+  const State& s = *state_;
+  const DisplayRegisters registers = s.display_registers(s.crtc.start_address());
+  const LinePalette palette{0, text_colour_pixels(registers, s.dac.colours())};
+  render_frame({registers, s.memory.planes(), {&palette, 1}, s.next_frame}, image);
+}
+
+std::uint8_t Vga::plane_byte(int plane, std::uint16_t offset) const {
+  return state_->memory.byte(plane, offset);
+}
+
+void Vga::set_plane_byte(int plane, std::uint16_t offset, std::uint8_t value) {
+  state_->memory.set_byte(plane, offset, value);
+}
+
+}  // namespace vel3::machine

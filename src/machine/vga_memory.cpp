@@ -1,0 +1,157 @@
+#include "machine/vga_memory.h"
+
+#include <bit>
+#include <optional>
+
+namespace vel3::machine {
+
+namespace {
+
+struct Window {
+  std::uint32_t base = 0;
+  std::uint32_t size = 0;
+};
+
+// Graphics controller miscellaneous bits 3-2, memory map select.
+constexpr std::array<Window, 4> kWindows = {{
+    {0xA0000, 0x20000},
+    {0xA0000, 0x10000},
+    {0xB0000, 0x08000},
+    {0xB8000, 0x08000},
+}};
+
+std::optional<std::uint32_t> window_offset(std::uint32_t address,
+                                           const GraphicsRegisters& graphics) {
+  const Window& window = kWindows[graphics.memory_map()];
+  if (address < window.base || address - window.base >= window.size) {
+    return std::nullopt;
+  }
+  return address - window.base;
+}
+
+// The byte within the planes that a host window offset reaches.
+std::uint16_t plane_offset(std::uint32_t window_offset, const SequencerRegisters& sequencer,
+                           const GraphicsRegisters& graphics) {
+  if (sequencer.chain_four()) {
+    return static_cast<std::uint16_t>(window_offset >> 2);
+  }
+  if (graphics.chain_odd_even()) {
+    return static_cast<std::uint16_t>(window_offset >> 1);
+  }
+  return static_cast<std::uint16_t>(window_offset);
+}
+
+// The planes a host write goes to, one bit each.
+unsigned written_planes(std::uint32_t window_offset, const SequencerRegisters& sequencer) {
+  const unsigned map_mask = sequencer.map_mask & 0x0Fu;
+  if (sequencer.chain_four()) {
+    return map_mask & (1u << (window_offset & 3));
+  }
+  if (sequencer.odd_even_writes()) {
+    return map_mask & ((window_offset & 1) != 0 ? 0b1010u : 0b0101u);
+  }
+  return map_mask;
+}
+
+// The plane a host read comes from. Read mode 1 (colour compare) serves the
+// planar graphics modes only; it reads as mode 0 here.
+int read_plane(std::uint32_t window_offset, const SequencerRegisters& sequencer,
+               const GraphicsRegisters& graphics) {
+  if (sequencer.chain_four()) {
+    return static_cast<int>(window_offset & 3);
+  }
+  const int selected = graphics.read_map_select & 0x03;
+  if (graphics.odd_even_reads()) {
+    return (selected & 2) | static_cast<int>(window_offset & 1);
+  }
+  return selected;
+}
+
+std::uint8_t apply_logical_operation(std::uint8_t value, std::uint8_t latch,
+                                     GraphicsRegisters::LogicalOperation operation) {
+  switch (operation) {
+    case GraphicsRegisters::LogicalOperation::kReplace:
+      return value;
+    case GraphicsRegisters::LogicalOperation::kAnd:
+      return value & latch;
+    case GraphicsRegisters::LogicalOperation::kOr:
+      return value | latch;
+    case GraphicsRegisters::LogicalOperation::kXor:
+      return value ^ latch;
+  }
+  return value;
+}
+
+}  // namespace
+
+void VideoPlanes::reset() {
+  for (Plane& plane : planes_) {
+    plane.fill(0);
+  }
+  latches_.fill(0);
+  ++change_count_;
+}
+
+std::uint8_t VideoPlanes::read(std::uint32_t address, const SequencerRegisters& sequencer,
+                               const GraphicsRegisters& graphics) {
+  const std::optional<std::uint32_t> offset = window_offset(address, graphics);
+  if (!offset) {
+    return 0xFF;
+  }
+  const std::uint16_t byte_offset = plane_offset(*offset, sequencer, graphics);
+  for (int p = 0; p < 4; ++p) {
+    latches_[p] = planes_[p][byte_offset];
+  }
+  return planes_[read_plane(*offset, sequencer, graphics)][byte_offset];
+}
+
+void VideoPlanes::write(std::uint32_t address, std::uint8_t value,
+                        const SequencerRegisters& sequencer, const GraphicsRegisters& graphics) {
+  const std::optional<std::uint32_t> offset = window_offset(address, graphics);
+  if (!offset) {
+    return;
+  }
+  const std::uint16_t byte_offset = plane_offset(*offset, sequencer, graphics);
+  const unsigned planes = written_planes(*offset, sequencer);
+  const std::uint8_t rotated = std::rotr(value, graphics.rotate_count());
+  for (int p = 0; p < 4; ++p) {
+    if ((planes & (1u << p)) == 0) {
+      continue;
+    }
+    std::uint8_t result = value;
+    switch (graphics.write_mode()) {
+      case 0: {
+        std::uint8_t data = rotated;
+        if ((graphics.enable_set_reset & (1u << p)) != 0) {
+          data = (graphics.set_reset & (1u << p)) != 0 ? 0xFF : 0x00;
+        }
+        data = apply_logical_operation(data, latches_[p], graphics.logical_operation());
+        result = static_cast<std::uint8_t>((data & graphics.bit_mask) |
+                                           (latches_[p] & ~graphics.bit_mask));
+        break;
+      }
+      case 1:
+        result = latches_[p];
+        break;
+      default:
+        // Write modes 2 and 3 serve the planar graphics modes; a text
+        // program never selects them, so they store the byte as it comes.
+        break;
+    }
+    store(p, byte_offset, result);
+  }
+}
+
+void VideoPlanes::set_byte(int plane, std::uint16_t offset, std::uint8_t value) {
+  store(plane, offset, value);
+}
+
+void VideoPlanes::store(int plane, std::uint16_t offset, std::uint8_t value) {
+  std::uint8_t& byte = planes_[plane][offset];
+  if (byte != value) {
+    byte = value;
+    ++change_count_;
+  }
+}
+
+}  // namespace vel3::machine

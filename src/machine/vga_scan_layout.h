@@ -1,0 +1,38 @@
+#pragma once
+
+// What each of the 400 shown scan lines draws: the cell address its character
+// row starts at and the glyph line (row scan) within that row. This is where
+// start address, preset row scan, character height, row pitch and the line
+// compare split meet.
+
+#include <array>
+#include <cstdint>
+
+#include "machine/vga_display_registers.h"
+#include "machine/vga_memory.h"
+#include "machine/vga_timing.h"
+
+namespace vel3::machine {
+
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextRows = 25;
+
+struct ScanLineSource {
+  std::uint16_t row_address = 0;
+  std::uint8_t row_scan = 0;
+
+  bool operator==(const ScanLineSource&) const = default;
+};
+
+using ScanLayout = std::array<ScanLineSource, kShownLines>;
+
+ScanLayout lay_out_scan_lines(const DisplayRegisters& registers);
+
+// The 25 x 80 cells, character then attribute, that the screen shows, each
+// screen row taken from the scan line at its middle: a preset row scan of
+// half a row or more shows the next row, and a row whose middle lies below
+// the split comes from the rows at address 0.
+std::array<std::uint8_t, kTextRows * kTextColumns * 2> shown_cells(const ScanLayout& layout,
+                                                                   const Planes& planes);
+
+}  // namespace vel3::machine
