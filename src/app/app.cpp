@@ -1,0 +1,102 @@
+#include "app/app.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "app/exit_status.h"
+#include "frontends/headless/headless_front_end.h"
+#include "frontends/headless/key_script.h"
+#include "machine/run_stopped.h"
+
+namespace vel3::app {
+namespace {
+
+// The key script text, from the command line or its file; nullopt (with a
+// message) when the file cannot be read.
+std::optional<std::string> KeyScriptText(const CommandLine& command_line) {
+  if (command_line.keys)
+    return *command_line.keys;
+  if (!command_line.keys_file)
+    return std::string();
+  std::ifstream file(*command_line.keys_file, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!file) {
+    std::cerr << "vel3: cannot read the key script " << command_line.keys_file->string() << '\n';
+    return std::nullopt;
+  }
+  return text.str();
+}
+
+frontends::HeadlessOutputs OutputsOf(const CommandLine& command_line) {
+  return frontends::HeadlessOutputs{
+      .screenshot = command_line.screenshot,
+      .dump = command_line.dump,
+      .frames_directory = command_line.frames_directory,
+      .trace = command_line.trace,
+  };
+}
+
+machine::MachineOptions MachineOptionsOf(const CommandLine& command_line) {
+  return machine::MachineOptions{
+      .current_directory = command_line.folder,
+      .drive_c = command_line.drive_c,
+      .speed_factor = command_line.speed_factor,
+  };
+}
+
+// Every way the program can end comes out here as one exit status.
+int RunProgram(const Program& program, machine::Machine& machine) {
+  try {
+    return program(machine);
+  } catch (const machine::ProgramExit& exit) {
+    return exit.exit_code();
+  } catch (const machine::RunStopped& stop) {
+    std::cerr << "vel3: " << stop.what() << "; the run stops\n";
+    return kExitScriptUsedUp;
+  } catch (const std::exception& error) {
+    std::cerr << "vel3: internal error: " << error.what() << '\n';
+    return kExitInternalError;
+  }
+}
+
+}  // namespace
+
+int RunVel3(int argc, const char* const* argv, const Program& program) {
+  CommandLine command_line;
+  if (const std::optional<int> status =
+          ParseCommandLine(argc, argv, command_line, std::cout, std::cerr)) {
+    return *status;
+  }
+
+  const std::optional<std::string> script = KeyScriptText(command_line);
+  if (!script)
+    return kExitUsage;
+  std::vector<frontends::ScriptedKey> keys;
+  try {
+    keys = frontends::ParseKeyScript(*script);
+  } catch (const frontends::KeyScriptError& error) {
+    std::cerr << "vel3: " << error.what() << '\n';
+    return kExitUsage;
+  }
+
+  frontends::HeadlessFrontEnd front_end(std::move(keys), OutputsOf(command_line));
+  if (const std::string error = front_end.open_outputs(); !error.empty()) {
+    std::cerr << "vel3: " << error << '\n';
+    return kExitCannotWrite;
+  }
+  machine::Machine machine(front_end, MachineOptionsOf(command_line));
+  front_end.watch(machine.vga());
+
+  const int status = RunProgram(program, machine);
+
+  if (const std::string error = front_end.finish(machine.vga()); !error.empty()) {
+    std::cerr << "vel3: " << error << '\n';
+    return kExitCannotWrite;
+  }
+  return status;
+}
+
+}  // namespace vel3::app

@@ -1,0 +1,32 @@
+#pragma once
+
+// The options of the vel3 command.
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace vel3::app {
+
+struct CommandLine {
+  std::filesystem::path folder = ".";
+  std::string front_end = "headless";
+  // The key script: given as text, or read from a file.
+  std::optional<std::string> keys;
+  std::optional<std::filesystem::path> keys_file;
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> dump;
+  std::optional<std::filesystem::path> frames_directory;
+  std::optional<std::filesystem::path> trace;
+  double speed_factor = 1.0;
+  std::optional<std::filesystem::path> drive_c;
+};
+
+// Reads the command line into `command_line`. Returns the exit status when the
+// process is to end at once: after --help (its text on `out`), or after a
+// usage error (its message on `err`).
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& command_line,
+                                    std::ostream& out, std::ostream& err);
+
+}  // namespace vel3::app

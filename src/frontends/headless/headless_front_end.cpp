@@ -1,0 +1,122 @@
+#include "frontends/headless/headless_front_end.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "frontends/headless/frame_trace.h"
+#include "frontends/png/png_file.h"
+#include "machine/vga.h"
+
+namespace vel3::frontends {
+namespace {
+
+std::string CannotWrite(const std::filesystem::path& path) {
+  return "cannot write " + path.string() + ": " + std::strerror(errno);
+}
+
+std::filesystem::path FramePicturePath(const std::filesystem::path& folder, std::uint64_t number) {
+  std::array<char, 32> name{};
+  std::snprintf(name.data(), name.size(), "frame-%06llu.png",
+                static_cast<unsigned long long>(number));
+  return folder / name.data();
+}
+
+std::string WriteDump(const std::filesystem::path& path, const machine::Vga& vga) {
+  const auto cells = vga.visible_cells();
+  errno = 0;
+  std::ofstream file(path, std::ios::binary);
+  if (file)
+    file.write(reinterpret_cast<const char*>(cells.data()), cells.size());
+  if (file)
+    file.close();
+  if (!file)
+    return CannotWrite(path);
+  return {};
+}
+
+}  // namespace
+
+HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptedKey> keys, HeadlessOutputs outputs)
+    : keys_(std::move(keys)), outputs_(std::move(outputs)) {}
+
+std::string HeadlessFrontEnd::open_outputs() {
+  if (outputs_.trace) {
+    errno = 0;
+    trace_.open(*outputs_.trace);
+    if (!trace_)
+      return CannotWrite(*outputs_.trace);
+  }
+  if (outputs_.frames_directory) {
+    std::error_code error;
+    std::filesystem::create_directories(*outputs_.frames_directory, error);
+    if (error || !std::filesystem::is_directory(*outputs_.frames_directory)) {
+      return "cannot create folder " + outputs_.frames_directory->string() + ": " +
+             (error ? error.message() : std::string("a file of that name is in the way"));
+    }
+  }
+  return {};
+}
+
+void HeadlessFrontEnd::present(const machine::PresentedFrame& frame) {
+  ++frames_presented_;
+  if (outputs_.screenshot && (frame.changed() || !last_frame_)) {
+    if (!last_frame_)
+      last_frame_ = std::make_unique<machine::FrameImage>();
+    *last_frame_ = frame.image();
+  }
+  if (outputs_.frames_directory && error_.empty())
+    write_frame_picture(frame);
+  if (trace_.is_open() && vga_ != nullptr) {
+    if (frame.changed() || frames_presented_ == 1)
+      last_hash_ = HashFrame(frame.image());
+    trace_ << TraceLine(frame, *vga_, last_hash_) << '\n';
+  }
+}
+
+void HeadlessFrontEnd::write_frame_picture(const machine::PresentedFrame& frame) {
+  // After the first failure the run goes on without pictures; the failure is
+  // reported when the run ends.
+  error_ = WritePng(FramePicturePath(*outputs_.frames_directory, frame.number()), frame.image());
+}
+
+void HeadlessFrontEnd::synchronize(machine::MachineTime now, machine::Keyboard& keyboard) {
+  clock_.keep_pace(now);
+  keys_.type_due_keys(now, keyboard);
+}
+
+machine::MachineTime HeadlessFrontEnd::wait_for_key(machine::MachineTime now,
+                                                    machine::Keyboard& keyboard,
+                                                    machine::KeyWait wait) {
+  return keys_.wait_for_key(now, keyboard, wait);
+}
+
+std::string HeadlessFrontEnd::finish(const machine::Vga& vga) {
+  std::string error = error_;
+  auto keep_first = [&error](std::string next) {
+    if (error.empty())
+      error = std::move(next);
+  };
+  if (trace_.is_open()) {
+    errno = 0;
+    trace_.close();
+    if (!trace_)
+      keep_first(CannotWrite(*outputs_.trace));
+  }
+  if (outputs_.dump)
+    keep_first(WriteDump(*outputs_.dump, vga));
+  if (outputs_.screenshot) {
+    // A run that ends before its first retrace has presented nothing; the
+    // screenshot then shows the adapter as it is.
+    if (!last_frame_) {
+      last_frame_ = std::make_unique<machine::FrameImage>();
+      vga.render(*last_frame_);
+    }
+    keep_first(WritePng(*outputs_.screenshot, *last_frame_));
+  }
+  return error;
+}
+
+}  // namespace vel3::frontends
