@@ -331,6 +331,14 @@ void Vga::render(FrameImage& image) const {
   render_frame({registers, s.memory.planes(), {&palette, 1}, s.next_frame}, image);
 }
 
+DisplayRegisters Vga::display_registers() const {
+  return state_->display_registers(state_->crtc.start_address());
+}
+
+const DacColours& Vga::dac_colours() const {
+  return state_->dac.colours();
+}
+
 std::uint8_t Vga::plane_byte(int plane, std::uint16_t offset) const {
   return state_->memory.byte(plane, offset);
 }

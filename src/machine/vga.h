@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "machine/frame.h"
+#include "machine/vga_dac.h"
+#include "machine/vga_display_registers.h"
 
 namespace vel3::machine {
 
@@ -64,6 +66,12 @@ class Vga {
   // registers and DAC as they stand now, the blink phases of the frame in
   // progress.
   void render(FrameImage& image) const;
+
+  // The registers (with the start address as it stands, not as latched) and
+  // the DAC table now, for front ends that draw cells in colours of their own
+  // instead of the rendered picture.
+  DisplayRegisters display_registers() const;
+  const DacColours& dac_colours() const;
 
   // Direct plane access. In the text modes character i is plane 0 byte i and
   // its attribute plane 1 byte i (see vga_memory.h on odd/even addressing);
