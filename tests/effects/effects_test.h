@@ -17,6 +17,7 @@
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
+#include "platform/current_machine.h"
 #include "platform/platform.h"
 
 namespace vel3::effects::testing {

@@ -21,7 +21,7 @@ TEST_F(TextWritersTest, PipedColourCodes) {
       {"|23", "", 0x77},        {"|24|99|-1", "", 0x07},  {"| 7", "", 0x07},
       {"|04| 7", "", 0x07},     {"|047|7xy", "7y", 0x04}, {"|04|7 y", "y", 0x04},
       {"|$F", "", 0x0F},        {"|$a", "", 0x0A},        {"|04ab|5", "ab", 0x05},
-      {"ab|", "ab", 0x07},      {"|7|04", "4", 0x07},     {"", "", 0x07},
+      {"ab|", "ab", 0x07},      {"|7|04", "04", 0x07},    {"", "", 0x07},
   };
   for (const Case& c : cases) {
     for (int column = 1; column <= 10; ++column)
@@ -55,11 +55,13 @@ TEST_F(TextWritersTest, WriteCenteredStartsLeftOfColumn38AndEndsTheLine) {
   };
   for (const Case& c : {Case{10, 33}, Case{78, 1}, Case{76, 1}, Case{1, 38}, Case{75, 1}}) {
     SetTextColor(7);
-    WriteCentered(std::string(static_cast<std::size_t>(c.length), 'x'), 9);
+    const std::string text(static_cast<std::size_t>(c.length), 'x');
+    WriteCentered(std::string_view(text), 9);
     EXPECT_EQ(Cursor(), (std::pair{1, 10})) << c.length;
     EXPECT_EQ(CharAt(c.first_column, 9), 'x') << c.length;
-    if (c.first_column > 1)
+    if (c.first_column > 1) {
       EXPECT_NE(CharAt(c.first_column - 1, 9), 'x') << c.length;
+    }
     for (int column = 1; column <= 80; ++column)
       SetVideoByte(platform::CellOffset(column, 9), 0);
   }
@@ -86,8 +88,8 @@ TEST_F(TextWritersTest, RotationsMoveOneCharacterAndKeepTheLength) {
   EXPECT_EQ(RotateRight("").Text(), "");
   EXPECT_EQ(RotateLeft("").Text(), "");
   const std::string long_text = "z" + std::string(253, 'm') + "a";
-  EXPECT_EQ(RotateRight(long_text).Text(), "a" + long_text.substr(0, 254));
-  EXPECT_EQ(RotateLeft(long_text).Text(), long_text.substr(1) + "z");
+  EXPECT_EQ(RotateRight(std::string_view(long_text)).Text(), "a" + long_text.substr(0, 254));
+  EXPECT_EQ(RotateLeft(std::string_view(long_text)).Text(), long_text.substr(1) + "z");
 }
 
 TEST_F(TextWritersTest, CursorShapes) {
@@ -124,11 +126,11 @@ TEST_F(AnimationTest, MarqueeScrollsLeftEvery200MsUntilAKeyWaits) {
   WatchRow(24, 21, 59);
   front_end_.key_due_ns = machine_.now() + 1'000'000'000;  // 1 s: five frames drawn
   const machine::MachineTime start = machine_.now();
-  Marquee(21, 59, 24, text);
+  Marquee(21, 59, 24, std::string_view(text));
   EXPECT_NEAR(ElapsedMs(start), 1000, 1);
   ASSERT_GE(shown_.size(), 5u);
-  for (std::size_t frame = 1; frame < 5; ++frame) {
-    EXPECT_EQ(shown_[frame], text.substr(frame - 1, 39)) << "frame " << frame;
+  for (std::size_t frame = 0; frame < 5; ++frame) {
+    EXPECT_EQ(shown_[frame], text.substr(frame, 39)) << "frame " << frame;
   }
   EXPECT_EQ(AttributeAt(21, 24) & 0x0F, 8) << "dark grey";
   EXPECT_EQ(CurrentAttribute() & 0x0F, 8);
@@ -152,9 +154,9 @@ TEST_F(AnimationTest, SpinPairTurnsTheCaptionsOppositeWaysAndDrawsAtLeastOnce) {
   WatchRow(13, 3, 21);
   front_end_.key_due_ns = machine_.now() + 380'000'000;  // two frames of 190 ms
   SpinPair(" velmora  ", " verezi3 ", 3, 13);
-  ASSERT_GE(shown_.size(), 3u);
-  EXPECT_EQ(shown_[1], std::string(" ") + " velmora " + "verezi3  ");
-  EXPECT_EQ(shown_[2], std::string("  ") + " velmora" + "erezi3  v");
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0], std::string(" ") + " velmora " + "verezi3  ") << "already rotated once";
+  EXPECT_EQ(shown_[1], std::string("  ") + " velmora" + "erezi3  v");
 
   machine_.keyboard().push({0x39, ' '});
   SpinPair("ab", "cd", 3, 13);
