@@ -69,8 +69,11 @@ void Dac::write_data(std::uint8_t value, std::int64_t first_line) {
     return;
   }
   write_component_ = 0;
-  colours_[write_index_] = pending_;
-  history_.record({first_line, write_index_, pending_});
+  // Rewriting an entry's own colour changes no line, so the history skips it.
+  if (colours_[write_index_] != pending_) {
+    colours_[write_index_] = pending_;
+    history_.record({first_line, write_index_, pending_});
+  }
   ++write_index_;
 }
 

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "golden_image.h"
+#include "machine/vga.h"
+#include "machine/vga_timing.h"
+#include "recording_front_end.h"
+#include "vga_test_mode.h"
+
+namespace vel3::machine {
+namespace {
+
+using testing::matches_golden;
+using testing::put_cell;
+using testing::put_text;
+using testing::RecordingFrontEnd;
+using testing::write_indexed;
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+constexpr std::uint16_t kSequencer = 0x3C4;
+constexpr std::uint16_t kCrtc = 0x3D4;
+constexpr int kCellWidth = 9;
+constexpr int kCellHeight = 16;
+
+constexpr Rgb kBlack = {0x00, 0x00, 0x00};
+constexpr Rgb kLightGrey = {0xAA, 0xAA, 0xAA};
+constexpr Rgb kBlue = {0x00, 0x00, 0xAA};
+constexpr Rgb kWhite = {0xFF, 0xFF, 0xFF};
+
+Rgb pixel(const FrameImage& image, int x, int y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * kFrameWidth + x) * 4;
+  return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+}
+
+// The pixel of dot (dot_x, dot_y) in the cell at (column, row) of an unscrolled screen.
+Rgb cell_dot(const FrameImage& image, int column, int row, int dot_x, int dot_y) {
+  return pixel(image, column * kCellWidth + dot_x, row * kCellHeight + dot_y);
+}
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::set_up_text_screen(vga); }
+
+  const FrameImage& rendered() {
+    vga.render(*image);
+    return *image;
+  }
+
+  // The picture presented for `frame`, the registers as they were when it began.
+  const FrameImage& presented(std::uint64_t frame) {
+    RecordingFrontEnd front_end(frame);
+    vga.advance_to(line_start_time(first_line_of_frame(frame) + kRetraceStartLine), front_end);
+    *image = *front_end.kept_picture;
+    return *image;
+  }
+
+  std::unique_ptr<Vga> vga_ = std::make_unique<Vga>();
+  Vga& vga = *vga_;
+  std::unique_ptr<FrameImage> image = std::make_unique<FrameImage>();
+};
+
+// --- Golden pictures ---------------------------------------------------------------
+
+TEST_F(RendererTest, TextInAllSixteenColoursOnFourBackgrounds) {
+  const std::uint8_t backgrounds[] = {0, 1, 4, 7};
+  for (int row = 0; row < 4; ++row) {
+    for (int colour = 0; colour < 16; ++colour) {
+      const auto attribute = static_cast<std::uint8_t>(backgrounds[row] << 4 | colour);
+      const int cell = (1 + row * 2) * 80 + colour * 5;
+      put_cell(vga, cell, static_cast<std::uint8_t>('A' + colour), attribute);
+      put_cell(vga, cell + 1, 0xDB, attribute);
+      put_cell(vga, cell + 2, 0xDB, attribute);
+      put_cell(vga, cell + 3, static_cast<std::uint8_t>('a' + colour), attribute);
+      put_cell(vga, cell + 4, 0x20, attribute);
+    }
+  }
+  EXPECT_TRUE(matches_golden(rendered(), "text_colours"));
+}
+
+// Memory row n is filled with 'A' + n on background n mod 7 + 1.
+void fill_numbered_rows(Vga& vga) {
+  for (int row = 0; row < 52; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      put_cell(vga, row * 80 + column, static_cast<std::uint8_t>('A' + row % 26),
+               static_cast<std::uint8_t>((row % 7 + 1) << 4 | 0x0F));
+    }
+  }
+}
+
+TEST_F(RendererTest, SplitBelowAPresetRowScanStartsAtRowZeroGlyphLineZero) {
+  fill_numbered_rows(vga);
+  write_indexed(vga, kCrtc, 0x0C, 0x00);
+  write_indexed(vga, kCrtc, 0x0D, 80);
+  write_indexed(vga, kCrtc, 0x08, 4);
+  // Line compare 200: bits 8 and 9 cleared in overflow and maximum scan line.
+  write_indexed(vga, kCrtc, 0x18, 200);
+  write_indexed(vga, kCrtc, 0x07, 0x0F);
+  write_indexed(vga, kCrtc, 0x09, 0x0F);
+  const FrameImage& frame = rendered();
+  EXPECT_TRUE(matches_golden(frame, "split_preset_row_scan"));
+  // Line 0 is glyph line 4 of memory row 1 (background 2, green); line
+  // 201 is glyph line 0 of row 0 (background 1, blue).
+  EXPECT_EQ(pixel(frame, 1, 0), (Rgb{0x00, 0xAA, 0x00}));
+  EXPECT_EQ(pixel(frame, 1, 200), pixel(frame, 1, 199));
+  EXPECT_EQ(pixel(frame, 1, 201), kBlue);
+  EXPECT_EQ(pixel(frame, 4, 202), kWhite);  // the glyph's top edge, its line 1
+}
+
+TEST_F(RendererTest, CursorIsAnEightDotBarInTheCellsForegroundColour) {
+  put_text(vga, 80 * 5 + 10, "cursor>", 0x1E);
+  put_cell(vga, 80 * 5 + 17, 0x20, 0x1E);
+  write_indexed(vga, kCrtc, 0x0A, 3);
+  write_indexed(vga, kCrtc, 0x0B, 12);
+  constexpr int kCursorCell = 80 * 5 + 17;
+  write_indexed(vga, kCrtc, 0x0E, kCursorCell >> 8);
+  write_indexed(vga, kCrtc, 0x0F, kCursorCell & 0xFF);
+  const FrameImage& frame = rendered();
+  EXPECT_TRUE(matches_golden(frame, "cursor"));
+  const Rgb yellow = {0xFF, 0xFF, 0x55};
+  EXPECT_EQ(cell_dot(frame, 17, 5, 0, 3), yellow);
+  EXPECT_EQ(cell_dot(frame, 17, 5, 7, 12), yellow);
+  EXPECT_EQ(cell_dot(frame, 17, 5, 8, 3), kBlue);
+  EXPECT_EQ(cell_dot(frame, 17, 5, 0, 2), kBlue);
+  EXPECT_EQ(cell_dot(frame, 17, 5, 0, 13), kBlue);
+}
+
+TEST_F(RendererTest, CursorBlinksEightFramesOnAndEightOff) {
+  put_cell(vga, 0, 0x20, 0x07);
+  write_indexed(vga, kCrtc, 0x0A, 0);
+  write_indexed(vga, kCrtc, 0x0B, 15);
+  struct Case {
+    std::uint64_t frame;
+    bool shown;
+  };
+  for (const Case& c :
+       {Case{0, true}, Case{7, true}, Case{8, false}, Case{15, false}, Case{16, true}}) {
+    EXPECT_EQ(cell_dot(presented(c.frame), 0, 0, 3, 8), c.shown ? kLightGrey : kBlack)
+        << "frame " << c.frame;
+  }
+}
+
+TEST_F(RendererTest, HiddenCursorIsNotDrawn) {
+  write_indexed(vga, kCrtc, 0x0A, 0x20);
+  write_indexed(vga, kCrtc, 0x0B, 15);
+  EXPECT_EQ(cell_dot(rendered(), 0, 0, 3, 8), kBlack);
+}
+
+void put_blinking_cells(Vga& vga) {
+  put_text(vga, 80 * 2 + 2, "steady", 0x1E);
+  put_text(vga, 80 * 4 + 2, "blink", 0x9E);
+  put_text(vga, 80 * 6 + 2, "blink", 0xCF);
+  put_text(vga, 80 * 8 + 2, "blink", 0xF1);
+}
+
+TEST_F(RendererTest, BlinkingCellsShowTheirForegroundInTheOnPhase) {
+  put_blinking_cells(vga);
+  EXPECT_TRUE(matches_golden(presented(15), "blink_on"));
+}
+
+TEST_F(RendererTest, BlinkingCellsShowOnlyTheirBackgroundInTheOffPhase) {
+  put_blinking_cells(vga);
+  const FrameImage& frame = presented(16);
+  EXPECT_TRUE(matches_golden(frame, "blink_off"));
+  EXPECT_EQ(cell_dot(frame, 2, 4, 0, 1), kBlue);
+  EXPECT_EQ(cell_dot(frame, 2, 2, 0, 1), (Rgb{0xFF, 0xFF, 0x55}));
+}
+
+TEST_F(RendererTest, WithoutBlinkAttributeBit7BrightensTheBackground) {
+  put_cell(vga, 0, 0x20, 0x9E);
+  testing::write_attribute(vga, 0x10, 0x04);
+  EXPECT_EQ(cell_dot(presented(16), 0, 0, 4, 8), (Rgb{0x55, 0x55, 0xFF}));
+}
+
+void put_ninth_column_rows(Vga& vga) {
+  for (int column = 0; column < 32; ++column) {
+    put_cell(vga, 80 * 1 + column, 0xC4, 0x07);
+    put_cell(vga, 80 * 3 + column, 'A', 0x07);
+    put_cell(vga, 80 * 5 + column, static_cast<std::uint8_t>(0xC0 + column), 0x07);
+    put_cell(vga, 80 * 7 + column, 0xBF, 0x07);
+    put_cell(vga, 80 * 9 + column, 0xDB, 0x1F);
+  }
+}
+
+TEST_F(RendererTest, NinthColumnRepeatsTheEighthOnlyForLineGraphics) {
+  put_ninth_column_rows(vga);
+  const FrameImage& frame = rendered();
+  EXPECT_TRUE(matches_golden(frame, "ninth_column"));
+  EXPECT_EQ(cell_dot(frame, 0, 1, 8, 7), kLightGrey);   // C4h: repeats
+  EXPECT_EQ(cell_dot(frame, 0, 3, 7, 5), kLightGrey);   // 'A': eighth column lit ...
+  EXPECT_EQ(cell_dot(frame, 0, 3, 8, 5), kBlack);       // ... ninth not
+  EXPECT_EQ(cell_dot(frame, 0, 7, 8, 5), kBlack);       // BFh lies before C0h
+  EXPECT_EQ(cell_dot(frame, 31, 5, 8, 5), kLightGrey);  // DFh: the last to repeat
+}
+
+TEST_F(RendererTest, WithoutLineGraphicsTheNinthColumnIsBackground) {
+  put_ninth_column_rows(vga);
+  testing::write_attribute(vga, 0x10, 0x08);
+  const FrameImage& frame = rendered();
+  EXPECT_EQ(cell_dot(frame, 0, 1, 7, 7), kLightGrey);
+  EXPECT_EQ(cell_dot(frame, 0, 1, 8, 7), kBlack);
+  EXPECT_EQ(cell_dot(frame, 0, 9, 8, 7), kBlue);
+}
+
+TEST_F(RendererTest, DacFlashShorterThanAFrameShowsAsABand) {
+  put_text(vga, 80 * 6 + 30, "a flash between lines 101 and 150", 0x07);
+  RecordingFrontEnd front_end(1);
+  const MachineTime line_100 = line_start_time(first_line_of_frame(1) + 100);
+  const MachineTime line_150 = line_start_time(first_line_of_frame(1) + 150);
+  vga.advance_to(line_100, front_end);
+  testing::set_dac(vga, 0, 63, 63, 63, line_100);
+  vga.advance_to(line_150, front_end);
+  testing::set_dac(vga, 0, 0, 0, 0, line_150);
+  vga.advance_to(line_start_time(first_line_of_frame(2)), front_end);
+  ASSERT_EQ(front_end.frames.size(), 2u);
+  const FrameImage& frame = *front_end.kept_picture;
+  EXPECT_TRUE(matches_golden(frame, "dac_band"));
+  EXPECT_EQ(pixel(frame, 0, 100), kBlack);
+  EXPECT_EQ(pixel(frame, 0, 101), kWhite);
+  EXPECT_EQ(pixel(frame, 0, 150), kWhite);
+  EXPECT_EQ(pixel(frame, 0, 151), kBlack);
+}
+
+// --- Colours ----------------------------------------------------------------------------
+
+TEST_F(RendererTest, SixBitDacValuesWidenByRepeatingTheirTopBits) {
+  put_cell(vga, 0, 0x20, 0x10);
+  testing::set_dac(vga, 1, 42, 21, 63);
+  EXPECT_EQ(cell_dot(rendered(), 0, 0, 4, 4), (Rgb{0xAA, 0x55, 0xFF}));
+}
+
+TEST_F(RendererTest, ColourGoesThroughPlaneEnablePaletteColourSelectAndPelMask) {
+  put_cell(vga, 0, 0x20, 0x50);
+  testing::set_dac(vga, 0x25, 63, 0, 0);
+  testing::set_dac(vga, 0x85, 0, 63, 0);
+  testing::set_dac(vga, 0x95, 0, 0, 63);
+  struct Case {
+    std::uint8_t colour_plane_enable;
+    std::uint8_t palette_5;
+    std::uint8_t mode_control;
+    std::uint8_t color_select;
+    std::uint8_t pel_mask;
+    Rgb shown;
+  };
+  const Case cases[] = {
+      {0x0F, 0x05, 0x0C, 0x00, 0xFF, {0xAA, 0x00, 0xAA}},  // standard magenta
+      {0x0E, 0x05, 0x0C, 0x00, 0xFF, {0xAA, 0x00, 0x00}},  // colour 5 masked to 4: red
+      {0x0F, 0x25, 0x0C, 0x00, 0xFF, {0xFF, 0x00, 0x00}},  // palette entry 25h
+      {0x0F, 0x05, 0x0C, 0x08, 0xFF, {0x00, 0xFF, 0x00}},  // colour select bits 3-2: 80h
+      {0x0F, 0x25, 0x8C, 0x09, 0xFF, {0x00, 0x00, 0xFF}},  // and bits 1-0 for bits 5-4
+      {0x0F, 0x05, 0x0C, 0x00, 0x00, kBlack},              // pel mask 0: entry 0
+  };
+  for (const Case& c : cases) {
+    testing::write_attribute(vga, 0x12, c.colour_plane_enable);
+    testing::write_attribute(vga, 0x05, c.palette_5);
+    testing::write_attribute(vga, 0x10, c.mode_control);
+    testing::write_attribute(vga, 0x14, c.color_select);
+    vga.write_port(0x3C6, c.pel_mask, 0);
+    EXPECT_EQ(cell_dot(rendered(), 0, 0, 4, 4), c.shown)
+        << "plane enable " << int{c.colour_plane_enable} << " palette " << int{c.palette_5};
+  }
+}
+
+TEST_F(RendererTest, ScreenOffShowsBlack) {
+  testing::set_dac(vga, 0, 63, 63, 63);
+  write_indexed(vga, kSequencer, 0x01, 0x20);
+  EXPECT_EQ(pixel(rendered(), 100, 100), kBlack);
+}
+
+// --- Character maps and cell width --------------------------------------------------------
+
+TEST_F(RendererTest, AttributeBit3ChoosesBetweenTheTwoSelectedMaps) {
+  struct Case {
+    std::uint8_t character_map_select;
+    int plain_map_base;
+    int bright_map_base;
+  };
+  const Case cases[] = {
+      {0x04, 0x0000, 0x4000},  // plain map 0, bright map 1
+      {0x10, 0x2000, 0x0000},  // plain map 4, bright map 0
+      {0x2B, 0xC000, 0xA000},  // plain map 3, bright map 6
+  };
+  put_cell(vga, 0, 'A', 0x07);
+  put_cell(vga, 1, 'A', 0x0F);
+  for (const Case& c : cases) {
+    for (int base = 0; base < 0x10000; base += 0x2000) {
+      vga.set_plane_byte(2, static_cast<std::uint16_t>(base + 'A' * 32 + 8), 0x00);
+    }
+    vga.set_plane_byte(2, static_cast<std::uint16_t>(c.plain_map_base + 'A' * 32 + 8), 0x80);
+    vga.set_plane_byte(2, static_cast<std::uint16_t>(c.bright_map_base + 'A' * 32 + 8), 0x01);
+    write_indexed(vga, kSequencer, 0x03, c.character_map_select);
+    const FrameImage& frame = rendered();
+    EXPECT_EQ(cell_dot(frame, 0, 0, 0, 8), kLightGrey) << int{c.character_map_select};
+    EXPECT_EQ(cell_dot(frame, 0, 0, 7, 8), kBlack) << int{c.character_map_select};
+    EXPECT_EQ(cell_dot(frame, 1, 0, 0, 8), kBlack) << int{c.character_map_select};
+    EXPECT_EQ(cell_dot(frame, 1, 0, 7, 8), kWhite) << int{c.character_map_select};
+  }
+}
+
+TEST_F(RendererTest, EightDotCellsFillSixHundredFortyPixels) {
+  for (int column = 0; column < 80; ++column) {
+    put_cell(vga, column, 0xDB, 0x07);
+  }
+  write_indexed(vga, kSequencer, 0x01, 0x01);
+  const FrameImage& frame = rendered();
+  EXPECT_EQ(pixel(frame, 8, 4), kLightGrey);
+  EXPECT_EQ(pixel(frame, 639, 4), kLightGrey);
+  EXPECT_EQ(pixel(frame, 640, 4), kBlack);
+}
+
+TEST_F(RendererTest, CharacterHeightComesFromTheMaximumScanLine) {
+  put_cell(vga, 80, 0xDB, 0x07);
+  write_indexed(vga, kCrtc, 0x09, 0x47);  // eight lines a row
+  const FrameImage& frame = rendered();
+  EXPECT_EQ(pixel(frame, 0, 7), kBlack);
+  EXPECT_EQ(pixel(frame, 0, 8), kLightGrey);
+  EXPECT_EQ(pixel(frame, 0, 15), kLightGrey);
+  EXPECT_EQ(pixel(frame, 0, 16), kBlack);
+}
+
+TEST_F(RendererTest, OffsetRegisterSetsTheRowPitch) {
+  put_cell(vga, 100, 0xDB, 0x07);
+  write_indexed(vga, kCrtc, 0x13, 50);  // 100 cells a row
+  const FrameImage& frame = rendered();
+  EXPECT_EQ(pixel(frame, 0, 16), kLightGrey);
+}
+
+}  // namespace
+}  // namespace vel3::machine
