@@ -203,14 +203,15 @@ void VideoBios::load_glyphs(const std::uint8_t* table, std::uint16_t count, std:
     }
   }
 
-  // Back to text-mode access: planes 0 and 1 with odd/even at B800h.
+  // Back to the text-mode access of the mode 3 table: planes 0 and 1 with
+  // odd/even at B800h.
   write_sequencer(sequencer::kReset, 0x01);
-  write_sequencer(sequencer::kMapMask, 0x03);
-  write_sequencer(sequencer::kMemoryMode, 0x03);
-  write_sequencer(sequencer::kReset, 0x03);
-  write_graphics(graphics::kReadMapSelect, 0x00);
-  write_graphics(graphics::kGraphicsMode, 0x10);
-  write_graphics(graphics::kMiscellaneous, 0x0E);
+  write_sequencer(sequencer::kMapMask, kMode3Sequencer[sequencer::kMapMask]);
+  write_sequencer(sequencer::kMemoryMode, kMode3Sequencer[sequencer::kMemoryMode]);
+  write_sequencer(sequencer::kReset, kMode3Sequencer[sequencer::kReset]);
+  write_graphics(graphics::kReadMapSelect, kMode3Graphics[graphics::kReadMapSelect]);
+  write_graphics(graphics::kGraphicsMode, kMode3Graphics[graphics::kGraphicsMode]);
+  write_graphics(graphics::kMiscellaneous, kMode3Graphics[graphics::kMiscellaneous]);
 }
 
 void VideoBios::clear_text_memory() {
