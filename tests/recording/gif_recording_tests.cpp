@@ -1,0 +1,144 @@
+#include "frontends/recording/gif_recording.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace vel3::frontends {
+namespace {
+
+using machine::FrameImage;
+using machine::kFrameHeight;
+using machine::kFrameWidth;
+
+constexpr double kFramePeriodNs = 1e9 / 70.087;
+
+class FakeFrame final : public machine::PresentedFrame {
+ public:
+  FakeFrame(std::uint64_t number, const FrameImage& image, bool changed)
+      : number_(number), image_(image), changed_(changed) {}
+  std::uint64_t number() const override { return number_; }
+  machine::MachineTime time() const override {
+    return static_cast<machine::MachineTime>(static_cast<double>(number_) * kFramePeriodNs);
+  }
+  bool changed() const override { return changed_; }
+  const FrameImage& image() const override { return image_; }
+
+ private:
+  std::uint64_t number_;
+  const FrameImage& image_;
+  bool changed_;
+};
+
+void FillRectangle(FrameImage& image, int left, int top, int width, int height,
+                   std::array<std::uint8_t, 3> rgb) {
+  for (int y = top; y < top + height; ++y) {
+    for (int x = left; x < left + width; ++x) {
+      std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * kFrameWidth + x) * 4];
+      pixel[0] = rgb[0];
+      pixel[1] = rgb[1];
+      pixel[2] = rgb[2];
+      pixel[3] = 0xFF;
+    }
+  }
+}
+
+struct DecodedGif {
+  std::vector<FrameImage> frames;
+  std::vector<int> delays_hundredths;
+};
+
+// Plays the file as a viewer does: each image drawn over the one before.
+DecodedGif Decode(const std::filesystem::path& path) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  EXPECT_NE(gif, nullptr);
+  EXPECT_EQ(DGifSlurp(gif), GIF_OK);
+  DecodedGif decoded;
+  FrameImage canvas{};
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& saved = gif->SavedImages[i];
+    const GifImageDesc& desc = saved.ImageDesc;
+    const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
+    for (int y = 0; y < desc.Height; ++y) {
+      for (int x = 0; x < desc.Width; ++x) {
+        const GifColorType colour = map->Colors[saved.RasterBits[y * desc.Width + x]];
+        FillRectangle(canvas, desc.Left + x, desc.Top + y, 1, 1,
+                      {colour.Red, colour.Green, colour.Blue});
+      }
+    }
+    GraphicsControlBlock control{};
+    DGifSavedExtensionToGCB(gif, i, &control);
+    decoded.frames.push_back(canvas);
+    decoded.delays_hundredths.push_back(control.DelayTime);
+  }
+  DGifCloseFile(gif, &error);
+  return decoded;
+}
+
+class GifRecordingTest : public ::testing::Test {
+ protected:
+  std::filesystem::path path_ =
+      std::filesystem::path(::testing::TempDir()) / "vel3-recording-test.gif";
+  void TearDown() override { std::filesystem::remove(path_); }
+};
+
+TEST_F(GifRecordingTest, FramesDecodeToThePicturesShownForTheMachineTime) {
+  std::string error;
+  auto recording = GifRecording::Create(path_, error);
+  ASSERT_TRUE(recording) << error;
+
+  std::vector<FrameImage> pictures;
+  FrameImage image{};
+  FillRectangle(image, 0, 0, kFrameWidth, kFrameHeight, {0, 0, 0});
+  std::uint64_t number = 0;
+  // A picture, a change in one corner, a screen of many colours, then the
+  // same picture again flagged as changed: that last one merges.
+  const std::array<std::uint64_t, 4> lasting_frames{3, 7, 1, 12};
+  for (int step = 0; step < 4; ++step) {
+    if (step == 1)
+      FillRectangle(image, 700, 380, 20, 20, {255, 85, 85});
+    if (step == 2) {
+      for (int y = 0; y < kFrameHeight; ++y) {
+        FillRectangle(image, 0, y, kFrameWidth, 1,
+                      {static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(y * 3), 170});
+      }
+    }
+    if (step < 3)
+      pictures.push_back(image);
+    for (std::uint64_t k = 0; k < lasting_frames[step]; ++k, ++number) {
+      recording->add(FakeFrame(number, image, k == 0));
+    }
+  }
+  const auto end = static_cast<machine::MachineTime>(static_cast<double>(number) * kFramePeriodNs);
+  ASSERT_EQ(recording->finish(end), "");
+
+  const DecodedGif decoded = Decode(path_);
+  ASSERT_EQ(decoded.frames.size(), 3u);
+  // The third picture has more colours than a GIF frame holds and is
+  // approximated; the first two must come back exactly.
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(std::memcmp(decoded.frames[i].rgba.data(), pictures[i].rgba.data(),
+                          pictures[i].rgba.size()),
+              0)
+        << "frame " << i;
+  }
+  int total = 0;
+  for (int delay : decoded.delays_hundredths)
+    total += delay;
+  EXPECT_NEAR(total, end / 1e7, 1.0) << "the delays add up to the machine time";
+  EXPECT_EQ(decoded.delays_hundredths[0], 4) << "3 frames of 1/70 s";
+}
+
+TEST_F(GifRecordingTest, AFileThatCannotBeWrittenIsNamed) {
+  std::string error;
+  auto recording = GifRecording::Create("/nonexistent-folder/clip.gif", error);
+  EXPECT_FALSE(recording);
+  EXPECT_NE(error.find("/nonexistent-folder/clip.gif"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace vel3::frontends
