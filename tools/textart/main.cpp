@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <regex>
 #include <string>
 
+#include "frontends/png/png_file.h"
+#include "tools/textart/render.h"
 #include "tools/textart/text_art.h"
 
 namespace {
@@ -40,6 +44,16 @@ void WritePicture(const std::string& source, const std::string& output,
   const auto image = vel3::tools::BuildScreenImage(vel3::tools::ConvertTextArtFile(source), source);
   const std::string name = std::filesystem::path(source).filename().string();
   WriteFile(output, vel3::tools::PictureSource(image, cpp_namespace, symbol, name));
+}
+
+void WriteRendering(const std::string& source, const std::string& output,
+                    vel3::tools::RenderFont font) {
+  const auto rows = vel3::tools::ConvertTextArtFile(source);
+  const auto image = std::make_unique<vel3::machine::FrameImage>();
+  vel3::tools::RenderTextArt(rows, font, *image);
+  const std::string failure = vel3::frontends::WritePng(output, *image);
+  if (!failure.empty())
+    throw std::runtime_error(failure);
 }
 
 CLI::Validator MatchingValidator(const std::string& pattern, const std::string& what) {
@@ -78,6 +92,19 @@ int main(int argc, char** argv) {
       ->required()
       ->check(MatchingValidator(identifier, "a C++ identifier"));
 
+  vel3::tools::RenderFont font = vel3::tools::RenderFont::kMagazine;
+  CLI::App* render = app.add_subcommand(
+      "render", "Draw the first 25 rows through the emulated adapter as a 720x400 PNG.");
+  render->add_option("SOURCE", source, "text-art source")->required();
+  render->add_option("OUT.png", output, "file to write")->required();
+  const std::map<std::string, vel3::tools::RenderFont> fonts = {
+      {"magazine", vel3::tools::RenderFont::kMagazine},
+      {"adapter", vel3::tools::RenderFont::kAdapter}};
+  render
+      ->add_option("--font", font,
+                   "magazine (with the logo for c, the default) or adapter (the card's own)")
+      ->transform(CLI::CheckedTransformer(fonts));
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -90,7 +117,9 @@ int main(int argc, char** argv) {
       WriteRows(source, output);
     if (*picture)
       WritePicture(source, output, cpp_namespace, symbol);
-  } catch (const TextArtError& error) {
+    if (*render)
+      WriteRendering(source, output, font);
+  } catch (const std::runtime_error& error) {
     std::cerr << error.what() << "\n";
     return 1;
   }

@@ -1,0 +1,54 @@
+#include "tools/textart/render.h"
+
+#include <algorithm>
+
+#include "machine/frontend.h"
+#include "machine/machine.h"
+#include "machine/vga.h"
+#include "resources/mag_font.h"
+
+namespace vel3::tools {
+namespace {
+
+constexpr int kScreenRows = 25;
+constexpr std::uint32_t kTextMemory = 0xB8000;
+constexpr std::uint8_t kLogoCharacter = 'c';
+constexpr std::uint8_t kGlyphBytes = 16;
+// Bit 5 of the start line switches the cursor off.
+constexpr std::uint8_t kHiddenCursorStart = 0x26;
+constexpr std::uint8_t kHiddenCursorEnd = 0x07;
+
+// Nothing waits and nothing is shown while the screen is set up: the one
+// frame wanted is rendered at the end.
+class StillFrontEnd : public machine::FrontEnd {
+ public:
+  void present(const machine::PresentedFrame&) override {}
+  void synchronize(machine::MachineTime, machine::Keyboard&) override {}
+  machine::MachineTime wait_for_key(machine::MachineTime now, machine::Keyboard&,
+                                    machine::KeyWait) override {
+    return now;
+  }
+};
+
+}  // namespace
+
+void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::FrameImage& image) {
+  StillFrontEnd front_end;
+  machine::Machine pc(front_end, machine::MachineOptions{});
+  pc.reset();
+  pc.bios_set_video_mode(3);
+  if (font == RenderFont::kMagazine) {
+    pc.bios_load_user_font(resources::MagFont.data(), 256, 0, 0, kGlyphBytes);
+    pc.bios_load_user_font(resources::LogoGlyph.data(), 1, kLogoCharacter, 0, kGlyphBytes);
+  }
+  pc.bios_set_cursor_shape(kHiddenCursorStart, kHiddenCursorEnd);
+  std::uint32_t address = kTextMemory;
+  for (int row = 0; row < kScreenRows; ++row) {
+    const TextArtRow& cells = row < static_cast<int>(rows.size()) ? rows[row] : kBlankRow;
+    for (const std::uint8_t byte : cells)
+      pc.write8(address++, byte);
+  }
+  pc.vga().render(image);
+}
+
+}  // namespace vel3::tools

@@ -1,0 +1,24 @@
+#pragma once
+
+// Text art as the magazine shows it: the first 25 rows drawn by the emulated
+// adapter in mode 3.
+
+#include <span>
+
+#include "machine/frame.h"
+#include "tools/textart/text_art.h"
+
+namespace vel3::tools {
+
+enum class RenderFont {
+  // The magazine's character set, with the logo glyph in place of the small c.
+  kMagazine,
+  // The adapter's own character set, as the farewell picture is shown.
+  kAdapter,
+};
+
+// The frame of a screen holding `rows`; rows past the 25th are not shown, and
+// rows the source does not give are blank (20h in 0Fh). The cursor is hidden.
+void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::FrameImage& image);
+
+}  // namespace vel3::tools
