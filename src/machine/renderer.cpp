@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "machine/vga_blink.h"
 #include "machine/vga_scan_layout.h"
@@ -9,8 +10,6 @@
 namespace vel3::machine {
 
 namespace {
-
-using LinePixels = std::array<std::uint32_t, kFrameWidth>;
 
 constexpr int kMapBytes = 8192;
 constexpr int kGlyphBytes = 32;
@@ -23,6 +22,24 @@ int character_map_base(int map) {
   return (map & 3) * 2 * kMapBytes + (map >> 2) * kMapBytes;
 }
 
+// A cell's dots are a 9-bit pattern, bit 8 the leftmost; an 8-dot cell uses
+// bits 8-1. Each pattern's dots as pixel masks (all ones where the
+// foreground shows) let a cell be drawn as bg ^ ((fg ^ bg) & mask), with no
+// branch or shift per dot.
+using DotMasks = std::array<std::array<std::uint32_t, 9>, 512>;
+
+constexpr DotMasks make_dot_masks() {
+  DotMasks masks{};
+  for (unsigned dots = 0; dots < 512; ++dots) {
+    for (int dot = 0; dot < 9; ++dot) {
+      masks[dots][dot] = ((dots >> (8 - dot)) & 1u) != 0 ? 0xFFFF'FFFFu : 0u;
+    }
+  }
+  return masks;
+}
+
+constexpr DotMasks kDotMasks = make_dot_masks();
+
 // Everything about a frame that stays the same from line to line.
 struct FrameSetup {
   const Plane* characters = nullptr;
@@ -30,6 +47,7 @@ struct FrameSetup {
   const Plane* fonts = nullptr;
   int plain_map_base = 0;
   int bright_map_base = 0;
+  bool nine_dots = false;
   bool line_graphics = false;
   bool blink_enabled = false;
   bool blinking_shown = false;
@@ -48,6 +66,7 @@ FrameSetup set_up_frame(const RenderInput& input) {
   setup.fonts = &input.planes[2];
   setup.plain_map_base = character_map_base(registers.sequencer.plain_character_map());
   setup.bright_map_base = character_map_base(registers.sequencer.bright_character_map());
+  setup.nine_dots = !registers.sequencer.eight_dot_characters();
   setup.line_graphics = registers.attribute.line_graphics();
   setup.blink_enabled = registers.attribute.blink_enabled();
   setup.blinking_shown = blinking_characters_shown_in_frame(input.frame_number);
@@ -58,42 +77,65 @@ FrameSetup set_up_frame(const RenderInput& input) {
   return setup;
 }
 
-// One scan line of 80 cells. A cell's dots are a 9-bit pattern, bit 8 the
-// leftmost; an 8-dot cell uses bits 8-1.
-template <int kCellWidth>
-void draw_line(const FrameSetup& setup, ScanLineSource source, const TextColourPixels& colours,
-               LinePixels& pixels) {
-  const bool cursor_on_line = setup.cursor_shown && source.row_scan >= setup.cursor_start_line &&
-                              source.row_scan <= setup.cursor_end_line;
-  const bool ninth_dot_repeats = kCellWidth == 9 && setup.line_graphics;
-  std::uint32_t* out = pixels.data();
-  for (int column = 0; column < kTextColumns; ++column, out += kCellWidth) {
-    const auto address = static_cast<std::uint16_t>(source.row_address + column);
+// The cells of one character row, decoded once for all its scan lines.
+struct DecodedRow {
+  std::array<std::uint16_t, kTextColumns> glyph_offset{};
+  std::array<std::uint32_t, kTextColumns> background{};
+  std::array<std::uint32_t, kTextColumns> difference{};
+  // Line graphics: the glyph's eighth dot repeats in the ninth.
+  std::array<bool, kTextColumns> ninth_dot_repeats{};
+  // The off phase of a blinking cell: only its background shows.
+  std::array<bool, kTextColumns> hidden{};
+};
+
+void decode_row(const FrameSetup& setup, std::uint16_t row_address, const TextColourPixels& colours,
+                DecodedRow& row) {
+  for (int column = 0; column < kTextColumns; ++column) {
+    const auto address = static_cast<std::uint16_t>(row_address + column);
     const unsigned character = (*setup.characters)[address];
     const unsigned attribute = (*setup.attributes)[address];
     const int map_base = (attribute & 0x08) != 0 ? setup.bright_map_base : setup.plain_map_base;
-    const unsigned glyph_line =
-        (*setup.fonts)[map_base + static_cast<int>(character) * kGlyphBytes + source.row_scan];
-    unsigned dots = glyph_line << 1;
-    if (ninth_dot_repeats && (character & 0xE0) == 0xC0) {
-      dots |= glyph_line & 1;
-    }
+    row.glyph_offset[column] =
+        static_cast<std::uint16_t>(map_base + static_cast<int>(character) * kGlyphBytes);
+    row.ninth_dot_repeats[column] =
+        setup.nine_dots && setup.line_graphics && (character & 0xE0) == 0xC0;
     unsigned background = attribute >> 4;
+    row.hidden[column] = false;
     if (setup.blink_enabled) {
       background &= 0x07;
-      if ((attribute & 0x80) != 0 && !setup.blinking_shown) {
-        dots = 0;
-      }
+      row.hidden[column] = (attribute & 0x80) != 0 && !setup.blinking_shown;
     }
-    if (cursor_on_line && address == setup.cursor_address) {
+    row.background[column] = colours[background];
+    row.difference[column] = colours[attribute & 0x0F] ^ colours[background];
+  }
+}
+
+// One scan line of 80 cells, straight into the picture's row of pixels.
+template <int kCellWidth>
+void draw_line(const FrameSetup& setup, const DecodedRow& row, ScanLineSource source,
+               std::uint8_t* out) {
+  const bool cursor_on_line = setup.cursor_shown && source.row_scan >= setup.cursor_start_line &&
+                              source.row_scan <= setup.cursor_end_line;
+  const int cursor_column = static_cast<std::uint16_t>(setup.cursor_address - source.row_address);
+  const Plane& fonts = *setup.fonts;
+  for (int column = 0; column < kTextColumns; ++column, out += kCellWidth * 4) {
+    const unsigned glyph_line = fonts[row.glyph_offset[column] + source.row_scan];
+    unsigned dots = glyph_line << 1 | (row.ninth_dot_repeats[column] ? glyph_line & 1 : 0);
+    if (row.hidden[column]) {
+      dots = 0;
+    }
+    if (cursor_on_line && column == cursor_column) {
       dots |= kCursorDots;
     }
-    const std::uint32_t background_pixel = colours[background];
-    const std::uint32_t difference = colours[attribute & 0x0F] ^ background_pixel;
-    for (int dot = 0; dot < kCellWidth; ++dot) {
-      const std::uint32_t lit = 0u - ((dots >> (8 - dot)) & 1u);
-      out[dot] = background_pixel ^ (difference & lit);
+    const std::array<std::uint32_t, 9>& masks = kDotMasks[dots];
+    const std::uint32_t background = row.background[column];
+    const std::uint32_t difference = row.difference[column];
+    std::array<std::uint32_t, kCellWidth> cell;
+    [&]<std::size_t... kDot>(std::index_sequence<kDot...>) {
+      ((cell[kDot] = background ^ (difference & masks[kDot])), ...);
     }
+    (std::make_index_sequence<kCellWidth>{});
+    std::memcpy(out, cell.data(), sizeof cell);
   }
 }
 
@@ -113,23 +155,28 @@ void render_frame(const RenderInput& input, FrameImage& image) {
   }
   const FrameSetup setup = set_up_frame(input);
   const ScanLayout layout = lay_out_scan_lines(input.registers);
-  const bool eight_dots = input.registers.sequencer.eight_dot_characters();
-  LinePixels pixels;
-  // An 8-dot display is 640 dots wide; the rest of the line stays black.
-  pixels.fill(black);
+  if (!setup.nine_dots) {
+    // An 8-dot display is 640 dots wide; the rest of each line stays black.
+    fill(image, black);
+  }
+  DecodedRow row;
   std::size_t palette = 0;
   for (int line = 0; line < kShownLines; ++line) {
+    const ScanLineSource source = layout[line];
+    bool palette_changed = false;
     while (palette + 1 < input.palettes.size() && input.palettes[palette + 1].first_line <= line) {
       ++palette;
+      palette_changed = true;
     }
-    const TextColourPixels& colours = input.palettes[palette].pixels;
-    if (eight_dots) {
-      draw_line<8>(setup, layout[line], colours, pixels);
+    if (line == 0 || palette_changed || source.row_address != layout[line - 1].row_address) {
+      decode_row(setup, source.row_address, input.palettes[palette].pixels, row);
+    }
+    std::uint8_t* out = &image.rgba[static_cast<std::size_t>(line) * kFrameWidth * 4];
+    if (setup.nine_dots) {
+      draw_line<9>(setup, row, source, out);
     } else {
-      draw_line<9>(setup, layout[line], colours, pixels);
+      draw_line<8>(setup, row, source, out);
     }
-    std::memcpy(&image.rgba[static_cast<std::size_t>(line) * kFrameWidth * 4], pixels.data(),
-                sizeof pixels);
   }
 }
 

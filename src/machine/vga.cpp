@@ -255,8 +255,7 @@ void Vga::write_port(std::uint16_t port, std::uint8_t value, MachineTime now) {
       s.dac.set_write_index(value);
       return;
     case kDacData:
-      // The line in progress is already being drawn; the next one shows it.
-      s.dac.write_data(value, scan_line_at(now) + 1);
+      s.dac.write_data(value, first_line_from(now));
       return;
     case kGraphicsIndex:
       s.graphics_index = value;

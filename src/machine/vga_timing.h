@@ -39,6 +39,13 @@ constexpr MachineTime line_start_time(std::int64_t line) {
              kLineNsDenominator;
 }
 
+// The first line that begins at or after time t: the first a change made at
+// t shows on. A change made at the very nanosecond a line begins shows on
+// that line, one made a nanosecond later waits for the next.
+constexpr std::int64_t first_line_from(MachineTime t) {
+  return t <= 0 ? 0 : scan_line_at(t - 1) + 1;
+}
+
 // The dot within its line (0-899) that the beam draws at time t.
 constexpr int dot_at(MachineTime t) {
   const std::int64_t phase = t % kLineNsNumerator * kLineNsDenominator % kLineNsNumerator;

@@ -207,8 +207,9 @@ TEST_F(RendererTest, WithoutLineGraphicsTheNinthColumnIsBackground) {
 TEST_F(RendererTest, DacFlashShorterThanAFrameShowsAsABand) {
   put_text(vga, 80 * 6 + 30, "a flash between lines 101 and 150", 0x07);
   RecordingFrontEnd front_end(1);
-  const MachineTime line_100 = line_start_time(first_line_of_frame(1) + 100);
-  const MachineTime line_150 = line_start_time(first_line_of_frame(1) + 150);
+  // Both writes come while the beam is inside a line, so the line after shows them.
+  const MachineTime line_100 = line_start_time(first_line_of_frame(1) + 100) + 1000;
+  const MachineTime line_150 = line_start_time(first_line_of_frame(1) + 150) + 1000;
   vga.advance_to(line_100, front_end);
   testing::set_dac(vga, 0, 63, 63, 63, line_100);
   vga.advance_to(line_150, front_end);
@@ -221,6 +222,30 @@ TEST_F(RendererTest, DacFlashShorterThanAFrameShowsAsABand) {
   EXPECT_EQ(pixel(frame, 0, 101), kWhite);
   EXPECT_EQ(pixel(frame, 0, 150), kWhite);
   EXPECT_EQ(pixel(frame, 0, 151), kBlack);
+}
+
+TEST_F(RendererTest, DacWriteAtTheVeryStartOfALineShowsOnThatLine) {
+  struct Case {
+    MachineTime after_line_start_ns;
+    int first_white_line;
+  };
+  const Case cases[] = {{0, 200}, {1, 201}, {31'777, 201}};
+  std::uint64_t frame = 1;
+  for (const Case& c : cases) {
+    RecordingFrontEnd front_end(frame);
+    const MachineTime when =
+        line_start_time(first_line_of_frame(frame) + 200) + c.after_line_start_ns;
+    vga.advance_to(when, front_end);
+    testing::set_dac(vga, 0, 63, 63, 63, when);
+    const MachineTime retrace = line_start_time(first_line_of_frame(frame) + kRetraceStartLine);
+    vga.advance_to(retrace, front_end);
+    EXPECT_EQ(pixel(*front_end.kept_picture, 0, c.first_white_line - 1), kBlack)
+        << c.after_line_start_ns << " ns into line 200";
+    EXPECT_EQ(pixel(*front_end.kept_picture, 0, c.first_white_line), kWhite)
+        << c.after_line_start_ns << " ns into line 200";
+    testing::set_dac(vga, 0, 0, 0, 0, retrace);
+    ++frame;
+  }
 }
 
 // --- Colours ----------------------------------------------------------------------------
