@@ -25,57 +25,62 @@ class PictureFrontEnd : public FrontEnd {
   MachineTime wait_for_key(MachineTime now, Keyboard&, KeyWait) override { return now; }
 };
 
-// Every cell of text memory a different character and colour, none blinking,
-// on the adapter as the BIOS leaves it after its mode set, cursor hidden.
-void fill_busy_screen(Machine& machine) {
-  machine.bios_set_cursor_shape(0x20, 0x07);
-  for (int cell = 0; cell < 16384; ++cell) {
-    machine.vga().set_plane_byte(0, static_cast<std::uint16_t>(cell),
-                                 static_cast<std::uint8_t>(cell * 7 + cell / 80));
-    machine.vga().set_plane_byte(1, static_cast<std::uint16_t>(cell),
-                                 static_cast<std::uint8_t>((cell * 13 + 1) & 0x7F));
+// The adapter as the BIOS leaves it after its mode set, cursor hidden, with
+// every cell of text memory a different character and colour, none blinking.
+class BusyScreen {
+ public:
+  BusyScreen() {
+    machine_.bios_set_cursor_shape(0x20, 0x07);
+    for (int cell = 0; cell < 16384; ++cell) {
+      vga().set_plane_byte(0, static_cast<std::uint16_t>(cell),
+                           static_cast<std::uint8_t>(cell * 7 + cell / 80));
+      vga().set_plane_byte(1, static_cast<std::uint16_t>(cell),
+                           static_cast<std::uint8_t>((cell * 13 + 1) & 0x7F));
+    }
   }
-}
 
-MachineTime frame_retrace(std::uint64_t frame) {
-  return line_start_time(first_line_of_frame(frame) + kRetraceStartLine);
-}
+  Vga& vga() { return machine_.vga(); }
+
+  // Passes the next frame's retrace.
+  void present_next_frame() {
+    vga().advance_to(line_start_time(first_line_of_frame(frame_++) + kRetraceStartLine),
+                     front_end_);
+  }
+  std::uint64_t next_frame() const { return frame_; }
+
+ private:
+  PictureFrontEnd front_end_;
+  Machine machine_{front_end_, {}};
+  std::uint64_t frame_ = 1;
+};
 
 void BM_RenderBusyScreen(benchmark::State& state) {
-  PictureFrontEnd front_end;
-  Machine machine(front_end, {});
-  fill_busy_screen(machine);
+  BusyScreen screen;
   const auto image = std::make_unique<FrameImage>();
   for (auto _ : state) {
-    machine.vga().render(*image);
+    screen.vga().render(*image);
     benchmark::DoNotOptimize(image->rgba.data());
   }
 }
 BENCHMARK(BM_RenderBusyScreen)->Unit(benchmark::kMicrosecond);
 
+// One cell changes before each frame, so every frame is rendered.
 void BM_PresentChangingScreen(benchmark::State& state) {
-  PictureFrontEnd front_end;
-  Machine machine(front_end, {});
-  fill_busy_screen(machine);
-  Vga& vga = machine.vga();
-  std::uint64_t frame = 1;
+  BusyScreen screen;
   for (auto _ : state) {
-    vga.set_plane_byte(0, static_cast<std::uint16_t>(frame % 2000),
-                       static_cast<std::uint8_t>(frame));
-    vga.advance_to(frame_retrace(frame++), front_end);
+    const std::uint64_t frame = screen.next_frame();
+    screen.vga().set_plane_byte(0, static_cast<std::uint16_t>(frame % 2000),
+                                static_cast<std::uint8_t>(frame));
+    screen.present_next_frame();
   }
 }
 BENCHMARK(BM_PresentChangingScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_PresentUnchangedScreen(benchmark::State& state) {
-  PictureFrontEnd front_end;
-  Machine machine(front_end, {});
-  fill_busy_screen(machine);
-  Vga& vga = machine.vga();
-  std::uint64_t frame = 1;
-  vga.advance_to(frame_retrace(frame++), front_end);
+  BusyScreen screen;
+  screen.present_next_frame();
   for (auto _ : state) {
-    vga.advance_to(frame_retrace(frame++), front_end);
+    screen.present_next_frame();
   }
 }
 BENCHMARK(BM_PresentUnchangedScreen);

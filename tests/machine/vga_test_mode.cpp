@@ -22,6 +22,30 @@ std::array<std::uint8_t, 3> standard_dac_entry(int i) {
   return {component(2, 5), component(1, 4), component(0, 3)};
 }
 
+struct IndexedWrite {
+  std::uint16_t port = 0;
+  std::uint8_t index = 0;
+  std::uint8_t value = 0;
+};
+
+// Plane 2 alone, without odd/even, at A000h for 64 KB.
+constexpr std::array<IndexedWrite, 5> kOpenFontMemory = {{
+    {0x3C4, 0x04, 0x07},
+    {0x3CE, 0x04, 0x02},
+    {0x3CE, 0x05, 0x00},
+    {0x3CE, 0x06, 0x04},
+    {0x3C4, 0x02, 0x04},
+}};
+
+// Planes 0 and 1, odd/even, at B800h for 32 KB.
+constexpr std::array<IndexedWrite, 5> kCloseFontMemory = {{
+    {0x3C4, 0x02, 0x03},
+    {0x3C4, 0x04, 0x03},
+    {0x3CE, 0x04, 0x00},
+    {0x3CE, 0x05, 0x10},
+    {0x3CE, 0x06, 0x0E},
+}};
+
 }  // namespace
 
 void write_indexed(Vga& vga, std::uint16_t port, std::uint8_t index, std::uint8_t value,
@@ -50,6 +74,16 @@ void set_dac(Vga& vga, std::uint8_t index, std::uint8_t red, std::uint8_t green,
   vga.write_port(0x3C9, green, now);
   vga.write_port(0x3C9, blue, now);
 }
+
+namespace {
+
+void write_sequence(Vga& vga, const std::array<IndexedWrite, 5>& writes) {
+  for (const IndexedWrite& write : writes) {
+    write_indexed(vga, write.port, write.index, write.value);
+  }
+}
+
+}  // namespace
 
 void program_text_mode(Vga& vga) {
   vga.write_port(0x3C2, kMiscellaneousOutput, 0);
@@ -80,19 +114,11 @@ void program_text_mode(Vga& vga) {
 }
 
 void open_font_memory(Vga& vga) {
-  write_indexed(vga, 0x3C4, 0x04, 0x07);
-  write_indexed(vga, 0x3CE, 0x04, 0x02);
-  write_indexed(vga, 0x3CE, 0x05, 0x00);
-  write_indexed(vga, 0x3CE, 0x06, 0x04);
-  write_indexed(vga, 0x3C4, 0x02, 0x04);
+  write_sequence(vga, kOpenFontMemory);
 }
 
 void close_font_memory(Vga& vga) {
-  write_indexed(vga, 0x3C4, 0x02, 0x03);
-  write_indexed(vga, 0x3C4, 0x04, 0x03);
-  write_indexed(vga, 0x3CE, 0x04, 0x00);
-  write_indexed(vga, 0x3CE, 0x05, 0x10);
-  write_indexed(vga, 0x3CE, 0x06, 0x0E);
+  write_sequence(vga, kCloseFontMemory);
 }
 
 std::array<std::uint8_t, 16> test_glyph(std::uint8_t character) {
