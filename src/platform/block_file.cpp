@@ -33,18 +33,11 @@ void NoteShortRead(BlockFile& f, std::uint32_t bytes_read, std::uint16_t n) {
 }  // namespace
 
 void OpenBlock(BlockFile& f, Str255 name) {
-  f.name = name;
-  f.state = FileState::kClosed;
   f.record_size = 1;
   // Read access only: asking for write access as well would refuse a content
   // file marked read-only, and the viewer would show a blank page for a file
   // it can perfectly well read.
-  const machine::DosError error = OpenFileForReading(f.name.Text(), f.handle);
-  if (error != machine::DosError::kNone) {
-    SetIoResult(static_cast<std::uint16_t>(error), f.name.Text(), IoOperation::kOpen);
-    return;
-  }
-  f.state = FileState::kOpen;
+  BindAndOpen(f, name);
 }
 
 void ReadBlock(BlockFile& f, void* destination, std::uint16_t n) {
@@ -93,12 +86,7 @@ bool BlockEof(BlockFile& f) {
 }
 
 void CloseBlock(BlockFile& f) {
-  if (f.state != FileState::kOpen) {
-    SetIoResult(kIoFileNotOpen, f.name.Text(), IoOperation::kClose);
-    return;
-  }
-  f.state = FileState::kClosed;
-  SetIoResult(static_cast<std::uint16_t>(CloseFile(f.handle)), f.name.Text(), IoOperation::kClose);
+  CloseBound(f);
 }
 
 }  // namespace vel3::platform

@@ -48,16 +48,9 @@ void TakeByte(TextFile& f) {
 }  // namespace
 
 void OpenText(TextFile& f, Str255 name) {
-  f.name = name;
-  f.state = FileState::kClosed;
   f.position = 0;
   f.end = 0;
-  const machine::DosError error = OpenFileForReading(f.name.Text(), f.handle);
-  if (error != machine::DosError::kNone) {
-    SetIoResult(static_cast<std::uint16_t>(error), f.name.Text(), IoOperation::kOpen);
-    return;
-  }
-  f.state = FileState::kOpen;
+  BindAndOpen(f, name);
 }
 
 std::uint8_t ReadLineBytes(TextFile& f, std::uint8_t* destination, std::uint8_t capacity) {
@@ -121,15 +114,9 @@ bool TextEof(TextFile& f) {
 }
 
 void CloseText(TextFile& f) {
-  if (f.state != FileState::kOpen) {
-    SetIoResult(kIoFileNotOpen, f.name.Text(), IoOperation::kClose);
-    return;
-  }
-  f.state = FileState::kClosed;
   f.position = 0;
   f.end = 0;
-  const machine::DosError error = CloseFile(f.handle);
-  SetIoResult(static_cast<std::uint16_t>(error), f.name.Text(), IoOperation::kClose);
+  CloseBound(f);
 }
 
 }  // namespace vel3::platform
