@@ -134,6 +134,20 @@ TEST_F(ConsoleWriteTest, ACharacterInColumn80OfRow25ScrollsTheScreen) {
   EXPECT_EQ(CursorRow(), 25);
 }
 
+TEST_F(ConsoleWriteTest, ALineFeedBelowTheWindowScrollsAndComesBackToRow25) {
+  FillRow(2, 'b', 0x07);
+  Run([&] {
+    // GotoCell allows rows down to 28.
+    BiosSetCursorPosition(0, 27, 4);
+    WriteChar('x');
+    WriteChar('\n');
+    EXPECT_EQ(CursorColumn(), 6);
+    EXPECT_EQ(CursorRow(), 25);
+  });
+  EXPECT_EQ(CellAt(5, 28).character, 'x');
+  EXPECT_EQ(RowText(1), std::string(80, 'b'));
+}
+
 TEST_F(ConsoleWriteTest, WritesLandInPage0WhileAnotherPageIsShown) {
   // Page 1 begins at offset 4096.
   machine_->write8(0xB8000 + 4096, 'p');

@@ -21,7 +21,13 @@ PlatformTest::PlatformTest() {
   folder_ = std::filesystem::temp_directory_path() /
             ("vel3-platform-" + std::to_string(random()) + std::to_string(random()));
   std::filesystem::create_directories(folder_);
-  machine_.emplace(front_end_,
+  SetKeys("");
+}
+
+void PlatformTest::SetKeys(std::string_view script) {
+  machine_.reset();
+  front_end_.emplace(frontends::ParseKeyScript(script), frontends::HeadlessOutputs{});
+  machine_.emplace(*front_end_,
                    machine::MachineOptions{.current_directory = folder_, .drive_c = std::nullopt});
 }
 

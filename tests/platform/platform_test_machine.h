@@ -1,8 +1,9 @@
 #pragma once
 
-// A machine for platform tests: virtual time, keys from a key script, files in
-// a fresh temporary folder that is the DOS current directory, and helpers to
-// look at page 0 and run a routine as a whole program.
+// A machine for platform tests: the headless front end (virtual time, keys
+// from a key script), files in a fresh temporary folder that is the DOS
+// current directory, and helpers to look at page 0 and run a routine as a
+// whole program.
 
 #include <gtest/gtest.h>
 
@@ -14,32 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/headless/key_script.h"
-#include "frontends/headless/scripted_keys.h"
-#include "machine/frontend.h"
+#include "frontends/headless/headless_front_end.h"
 #include "machine/machine.h"
 
 namespace vel3::platform::testing {
-
-// Presents nothing and never sleeps; keys come from the script.
-class ScriptFrontEnd final : public machine::FrontEnd {
- public:
-  void set_script(std::string_view script) {
-    keys_ = frontends::ScriptedKeys(frontends::ParseKeyScript(script));
-  }
-
-  void present(const machine::PresentedFrame&) override {}
-  void synchronize(machine::MachineTime now, machine::Keyboard& keyboard) override {
-    keys_.type_due_keys(now, keyboard);
-  }
-  machine::MachineTime wait_for_key(machine::MachineTime now, machine::Keyboard& keyboard,
-                                    machine::KeyWait wait) override {
-    return keys_.wait_for_key(now, keyboard, wait);
-  }
-
- private:
-  frontends::ScriptedKeys keys_{{}};
-};
 
 struct Cell {
   std::uint8_t character = 0;
@@ -56,7 +35,8 @@ class PlatformTest : public ::testing::Test {
   // What the program wrote to standard output and error is kept in out and err.
   int Run(const std::function<void()>& routine);
 
-  void SetKeys(std::string_view script) { front_end_.set_script(script); }
+  // A fresh machine whose front end types the keys of script.
+  void SetKeys(std::string_view script);
   void WriteFile(const std::string& name, std::string_view bytes);
 
   // Page 0 as the machine holds it, 1-based (column, row).
@@ -69,7 +49,7 @@ class PlatformTest : public ::testing::Test {
   int CursorRow();
 
   std::filesystem::path folder_;
-  ScriptFrontEnd front_end_;
+  std::optional<frontends::HeadlessFrontEnd> front_end_;
   std::optional<machine::Machine> machine_;
   std::ostringstream out_;
   std::ostringstream err_;
