@@ -1,0 +1,185 @@
+// The vel3 command as a process: its outputs and its exit statuses.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class Vel3Command : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("vel3-app-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "mag");
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  static std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+      quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+  }
+
+  // Runs the test program's vel3 on the magazine folder with `arguments`.
+  Outcome Vel3(const std::vector<std::string>& arguments) const {
+    std::string command = Quote(VEL3_TEST_RUN);
+    for (const std::string& argument : arguments)
+      command += " " + Quote(argument);
+    const fs::path out = folder_ / "stdout.txt";
+    const fs::path err = folder_ / "stderr.txt";
+    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    const int raw = std::system(command.c_str());
+    Outcome run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = Contents(out);
+    run.err = Contents(err);
+    return run;
+  }
+
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Magazine() const { return Path("mag"); }
+
+  static std::string Contents(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+
+  static std::vector<std::string> Lines(const fs::path& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+      lines.push_back(line);
+    return lines;
+  }
+
+  fs::path folder_;
+};
+
+std::string RowText(const std::string& dump, int row, int length) {
+  std::string text;
+  for (int column = 0; column < length; ++column)
+    text += dump[row * 160 + column * 2];
+  return text;
+}
+
+TEST_F(Vel3Command, TheProgramsExitCodeIsTheStatus) {
+  EXPECT_EQ(Vel3({Magazine(), "--keys", "Esc"}).status, 7);
+  EXPECT_EQ(Vel3({Magazine(), "--keys", "Enter"}).status, 3);
+  EXPECT_EQ(Vel3({Magazine(), "--keys", "+500 Esc"}).status, 7);
+}
+
+TEST_F(Vel3Command, DumpsTheCellsShownScrolledAndSplit) {
+  const Outcome run = Vel3({Magazine(), "--keys", "Esc", "--dump", Path("cells.bin")});
+  ASSERT_EQ(run.status, 7) << run.err;
+  const std::string dump = Contents(Path("cells.bin"));
+  ASSERT_EQ(dump.size(), 4000u);
+  // One row scrolled up: memory row 1 at the top ...
+  EXPECT_EQ(RowText(dump, 0, 5), "HELLO");
+  EXPECT_EQ(dump[1], '\x1F');
+  // ... and below the split at line 200 the rows from address 0 again.
+  EXPECT_EQ(RowText(dump, 13, 3), "TOP");
+  EXPECT_EQ(RowText(dump, 14, 5), "HELLO");
+}
+
+TEST_F(Vel3Command, WritesTheLastFrameAsAPicture) {
+  const Outcome run = Vel3({Magazine(), "--keys", "Esc", "--screenshot", Path("shot.png")});
+  ASSERT_EQ(run.status, 7) << run.err;
+  EXPECT_EQ(Contents(Path("shot.png")).substr(0, 8), std::string("\x89PNG\r\n\x1a\n"));
+}
+
+TEST_F(Vel3Command, TracesEveryFrameItWritesAsAPicture) {
+  const Outcome run = Vel3(
+      {Magazine(), "--keys", "+200 Esc", "--trace", Path("trace.txt"), "--frames", Path("frames")});
+  ASSERT_EQ(run.status, 7) << run.err;
+  const std::vector<std::string> lines = Lines(Path("trace.txt"));
+  const auto pictures = std::distance(fs::directory_iterator(Path("frames")), {});
+  // The key comes 200 ms in: 14 retraces (the first at 13.09 ms).
+  EXPECT_EQ(lines.size(), 14u);
+  EXPECT_EQ(pictures, static_cast<long>(lines.size()));
+
+  bool scrolled = false;
+  bool split = false;
+  std::set<std::string> hashes;
+  for (const std::string& line : lines) {
+    scrolled = scrolled || line.find("start=0050") != std::string::npos;
+    split = split || line.find("compare=200 ") != std::string::npos;
+    hashes.insert(line.substr(line.find("hash=")));
+  }
+  EXPECT_TRUE(scrolled);
+  EXPECT_TRUE(split);
+  // Blank, text, scrolled, split, blue background.
+  EXPECT_GE(hashes.size(), 5u);
+}
+
+TEST_F(Vel3Command, AUsedUpScriptEndsTheRunWith254AfterWritingTheOutputs) {
+  const Outcome run = Vel3({Magazine(), "--keys", "", "--dump", Path("cells.bin")});
+  EXPECT_EQ(run.status, 254);
+  EXPECT_NE(run.err.find("key script"), std::string::npos) << run.err;
+  EXPECT_EQ(Contents(Path("cells.bin")).size(), 4000u);
+  EXPECT_EQ(Vel3({Magazine()}).status, 254);
+}
+
+TEST_F(Vel3Command, TakesTheScriptFromAFile) {
+  std::ofstream(Path("keys.txt")) << "Enter\n";
+  EXPECT_EQ(Vel3({Magazine(), "--keys-file", Path("keys.txt")}).status, 3);
+}
+
+TEST_F(Vel3Command, BadUsageIs64) {
+  const Outcome unknown_key = Vel3({Magazine(), "--keys", "Enter Bogus"});
+  EXPECT_EQ(unknown_key.status, 64);
+  EXPECT_NE(unknown_key.err.find("\"Bogus\""), std::string::npos) << unknown_key.err;
+
+  const Outcome unknown_option = Vel3({Magazine(), "--colour"});
+  EXPECT_EQ(unknown_option.status, 64);
+  EXPECT_NE(unknown_option.err.find("--colour"), std::string::npos) << unknown_option.err;
+
+  EXPECT_EQ(Vel3({Path("no-such-magazine")}).status, 64);
+  EXPECT_EQ(Vel3({Magazine(), "--frontend", "teletype"}).status, 64);
+  EXPECT_EQ(Vel3({Magazine(), "--speed", "0"}).status, 64);
+  EXPECT_EQ(Vel3({Magazine(), "--keys-file", Path("no-such-keys")}).status, 64);
+  EXPECT_EQ(Vel3({Magazine(), "--drive-c", Path("no-such-drive")}).status, 64);
+  EXPECT_EQ(Vel3({Magazine(), "--keys", "Esc", "--keys-file", Path("x")}).status, 64);
+}
+
+TEST_F(Vel3Command, AnOutputThatCannotBeWrittenIs74AndNamed) {
+  const std::string missing = Path("no-such-folder/shot.png");
+  const Outcome screenshot = Vel3({Magazine(), "--keys", "Esc", "--screenshot", missing});
+  EXPECT_EQ(screenshot.status, 74);
+  EXPECT_NE(screenshot.err.find(missing), std::string::npos) << screenshot.err;
+
+  const std::string trace = Path("no-such-folder/trace.txt");
+  const Outcome traced = Vel3({Magazine(), "--keys", "Esc", "--trace", trace});
+  EXPECT_EQ(traced.status, 74);
+  EXPECT_NE(traced.err.find(trace), std::string::npos) << traced.err;
+}
+
+TEST_F(Vel3Command, HelpTellsTheExitStatuses) {
+  const Outcome run = Vel3({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* text : {"FOLDER", "--keys", "--screenshot", "--dump", "--frames", "--trace",
+                           "--speed", "--drive-c", "--frontend", "64", "74", "254"}) {
+    EXPECT_NE(run.out.find(text), std::string::npos) << text;
+  }
+}
+
+}  // namespace
