@@ -51,8 +51,6 @@ machine::MachineOptions MachineOptionsOf(const CommandLine& command_line) {
 int RunProgram(const Program& program, machine::Machine& machine) {
   try {
     return program(machine);
-  } catch (const machine::ProgramExit& exit) {
-    return exit.exit_code();
   } catch (const machine::RunStopped& stop) {
     std::cerr << "vel3: " << stop.what() << "; the run stops\n";
     return kExitScriptUsedUp;

@@ -10,8 +10,9 @@
 
 namespace vel3::app {
 
-// What runs on the machine; returns the program's exit code. It may also end
-// by throwing machine::ProgramExit.
+// What runs on the machine; returns the program's exit code. A front end may
+// stop it by throwing machine::RunStopped, which the command turns into its
+// own exit status.
 using Program = std::function<int(machine::Machine&)>;
 
 // Returns the exit status of the process (see exit_status.h).

@@ -1,6 +1,6 @@
 #pragma once
 
-// The two ways a run ends from deep inside the program, by unwinding to the
+// How a front end ends a run from deep inside the program: by unwinding to the
 // code that started it (the vel3 command, a test).
 
 #include <stdexcept>
@@ -13,18 +13,6 @@ namespace vel3::machine {
 class RunStopped : public std::runtime_error {
  public:
   explicit RunStopped(const std::string& reason) : std::runtime_error(reason) {}
-};
-
-// The program ends itself (its normal end, a runtime error, Ctrl-Break) with
-// the exit code the process is to return.
-class ProgramExit : public std::exception {
- public:
-  explicit ProgramExit(int exit_code) : exit_code_(exit_code) {}
-  int exit_code() const { return exit_code_; }
-  const char* what() const noexcept override { return "program exit"; }
-
- private:
-  int exit_code_ = 0;
 };
 
 }  // namespace vel3::machine
