@@ -3,6 +3,8 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -54,10 +56,13 @@ struct DecodedGif {
 // Plays the file as a viewer does: each image drawn over the one before.
 DecodedGif Decode(const std::filesystem::path& path) {
   int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  EXPECT_NE(gif, nullptr);
-  EXPECT_EQ(DGifSlurp(gif), GIF_OK);
   DecodedGif decoded;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (gif == nullptr) {
+    ADD_FAILURE() << "cannot open " << path;
+    return decoded;
+  }
+  EXPECT_EQ(DGifSlurp(gif), GIF_OK);
   FrameImage canvas{};
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& saved = gif->SavedImages[i];
@@ -81,8 +86,11 @@ DecodedGif Decode(const std::filesystem::path& path) {
 
 class GifRecordingTest : public ::testing::Test {
  protected:
+  // Tests may run side by side, each as a process of its own.
   std::filesystem::path path_ =
-      std::filesystem::path(::testing::TempDir()) / "vel3-recording-test.gif";
+      std::filesystem::path(::testing::TempDir()) /
+      (std::string("vel3-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+       "-" + std::to_string(getpid()) + ".gif");
   void TearDown() override { std::filesystem::remove(path_); }
 };
 
