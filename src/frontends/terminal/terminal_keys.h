@@ -1,0 +1,54 @@
+#pragma once
+
+// Turns the bytes a terminal sends for key presses into PC keystrokes.
+//
+// Plain characters arrive as UTF-8 and become their CP437 codes; control
+// bytes are Ctrl with a letter (03h, Ctrl+C, is Ctrl-Break); the other keys
+// arrive as escape sequences, in the forms of xterm, VTE, tmux, rxvt and the
+// Linux console: CSI (ESC [) and SS3 (ESC O) arrows, Home and End as
+// ESC [ H, ESC [ 1 ~, ESC [ 7 ~ or ESC O H (and the like), Page Up and Down
+// as ESC [ 5 ~ and ESC [ 6 ~, F1-F4 as ESC O P..S, ESC [ 11 ~..14 ~ or
+// ESC [ [ A..D, F5-F10 as ESC [ 15 ~..21 ~ (or ESC [ [ E). Modifiers in a
+// sequence (ESC [ 1 ; 5 A) are ignored: it is the plain key.
+//
+// The Esc key sends a lone ESC, which looks like the start of a sequence.
+// The decoder holds it until more bytes come; the front end calls expire()
+// when none came for a short while, and the ESC is the Esc key.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontends/interactive/utf8_decoder.h"
+#include "machine/machine.h"
+
+namespace vel3::frontends {
+
+struct TerminalKey {
+  enum class Kind { kKeyStroke, kCtrlBreak };
+  Kind kind = Kind::kKeyStroke;
+  machine::KeyStroke stroke;
+
+  bool operator==(const TerminalKey&) const = default;
+};
+
+class TerminalKeyDecoder {
+ public:
+  // Appends the keys that `byte` completes.
+  void feed(std::uint8_t byte, std::vector<TerminalKey>& keys);
+  // Bytes are held: an escape sequence or a UTF-8 character has begun.
+  bool pending() const { return !sequence_.empty() || utf8_.pending(); }
+  // No more bytes came: a lone ESC is the Esc key, ESC with one character
+  // is Esc followed by that character, and anything else held is dropped.
+  void expire(std::vector<TerminalKey>& keys);
+
+ private:
+  void feed_plain(std::uint8_t byte, std::vector<TerminalKey>& keys);
+  void finish_sequence(std::uint8_t final_byte, std::vector<TerminalKey>& keys);
+
+  // The escape sequence so far, from its ESC.
+  std::string sequence_;
+  Utf8Decoder utf8_;
+};
+
+}  // namespace vel3::frontends

@@ -1,0 +1,45 @@
+#pragma once
+
+// Writes a TerminalScreen to a terminal as escape sequences, sending only the
+// cells that differ from what it sent before: cursor positioning (CUP),
+// 24-bit colours (SGR 38;2 and 48;2), the characters in UTF-8, and the
+// cursor shown (DECTCEM) at the adapter's cursor or hidden. Every byte it
+// writes for a cell comes from the CP437 table, so the content of the screen
+// can never make the terminal do anything.
+//
+// The screen's row 1 lies at terminal row `origin_row`, column 1. The
+// terminal's line wrapping is off while it paints (see kStartPainting), so
+// that a cell in the last column never scrolls the terminal.
+
+#include <optional>
+#include <string>
+
+#include "frontends/terminal/terminal_screen.h"
+
+namespace vel3::frontends {
+
+class TerminalPainter {
+ public:
+  static constexpr const char* kStartPainting = "\x1b[0m\x1b[?7l";
+
+  // The screen moved, or the terminal lost what was on it: the next paint
+  // sends every cell.
+  void invalidate(int origin_row);
+
+  // Appends what turns the terminal's picture into `screen`; nothing when
+  // it shows `screen` already.
+  void paint(const TerminalScreen& screen, std::string& out);
+
+  // Appends what gives the terminal back to line-by-line output: colours
+  // reset, line wrapping on, the cursor shown in column 1 of terminal row
+  // `row` (1-based), or at the start of the line after it.
+  static void leave(int row, bool next_line, std::string& out);
+
+  int origin_row() const { return origin_row_; }
+
+ private:
+  std::optional<TerminalScreen> sent_;
+  int origin_row_ = 1;
+};
+
+}  // namespace vel3::frontends

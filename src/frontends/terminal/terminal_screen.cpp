@@ -1,0 +1,74 @@
+#include "frontends/terminal/terminal_screen.h"
+
+#include <cstring>
+
+#include "machine/cp437.h"
+#include "machine/vga.h"
+#include "machine/vga_blink.h"
+#include "machine/vga_colours.h"
+
+namespace vel3::frontends {
+namespace {
+
+constexpr int kLinesPerRow = machine::kShownLines / machine::kTextRows;
+
+Rgb RgbOf(std::uint32_t pixel) {
+  std::array<std::uint8_t, 4> bytes{};
+  std::memcpy(bytes.data(), &pixel, bytes.size());
+  return {bytes[0], bytes[1], bytes[2]};
+}
+
+// The adapter draws 00h as a blank, not as a symbol for it.
+char32_t CharacterOf(std::uint8_t code) {
+  return code == 0x00 ? U' ' : machine::Cp437ToUnicode(code);
+}
+
+// The cell that shows the cursor location, taking each row from the scan
+// line at its middle as visible_cells() does.
+std::optional<CellPosition> CursorCell(const machine::DisplayRegisters& registers) {
+  const machine::ScanLayout layout = machine::lay_out_scan_lines(registers);
+  const std::uint16_t location = registers.crtc.cursor_location();
+  for (int row = 0; row < machine::kTextRows; ++row) {
+    const std::uint16_t row_address = layout[row * kLinesPerRow + kLinesPerRow / 2].row_address;
+    const auto column = static_cast<std::uint16_t>(location - row_address);
+    if (column < machine::kTextColumns)
+      return CellPosition{row, column};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+TerminalScreen ScreenOf(const machine::Vga& vga, std::uint64_t frame_number) {
+  const machine::DisplayRegisters registers = vga.display_registers();
+  TerminalScreen screen;
+  screen.cursor = CursorCell(registers);
+  const machine::CrtcRegisters& crtc = registers.crtc;
+  screen.cursor_shown = screen.cursor && !crtc.cursor_disabled() &&
+                        crtc.cursor_start_line() <= crtc.cursor_end_line();
+  if (registers.sequencer.screen_off())
+    return screen;
+
+  const machine::TextColourPixels colours =
+      machine::text_colour_pixels(registers, vga.dac_colours());
+  const bool blink_enabled = registers.attribute.blink_enabled();
+  const bool blinking_shown = machine::blinking_characters_shown_in_frame(frame_number);
+  const std::array<std::uint8_t, 4000> cells = vga.visible_cells();
+  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
+    const std::uint8_t code = cells[i * 2];
+    const std::uint8_t attribute = cells[i * 2 + 1];
+    unsigned background = attribute >> 4;
+    bool hidden = false;
+    if (blink_enabled) {
+      background &= 0x07;
+      hidden = (attribute & 0x80) != 0 && !blinking_shown;
+    }
+    TerminalCell& cell = screen.cells[i];
+    cell.background = RgbOf(colours[background]);
+    cell.foreground = hidden ? cell.background : RgbOf(colours[attribute & 0x0F]);
+    cell.character = hidden ? U' ' : CharacterOf(code);
+  }
+  return screen;
+}
+
+}  // namespace vel3::frontends

@@ -1,0 +1,63 @@
+#pragma once
+
+// The adapter's screen as a terminal can show it: 25 rows of 80 cells, each
+// a Unicode character with a foreground and a background colour, and the
+// cursor. The colours are those the renderer gives the cell's attribute
+// (attribute palette, colour select, pel mask, DAC); a blinking cell in its
+// off phase shows its background only. Hardware scrolling and the split
+// show as whole rows, as Vga::visible_cells() takes them.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "machine/vga_scan_layout.h"
+
+namespace vel3::machine {
+class Vga;
+}
+
+namespace vel3::frontends {
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+
+  bool operator==(const Rgb&) const = default;
+};
+
+struct TerminalCell {
+  char32_t character = U' ';
+  Rgb foreground;
+  Rgb background;
+
+  bool operator==(const TerminalCell&) const = default;
+};
+
+// 0-based, on the 80x25 screen.
+struct CellPosition {
+  int row = 0;
+  int column = 0;
+
+  bool operator==(const CellPosition&) const = default;
+};
+
+struct TerminalScreen {
+  std::array<TerminalCell, machine::kTextRows * machine::kTextColumns> cells{};
+  // Where the adapter's cursor is, when that cell is on the screen.
+  std::optional<CellPosition> cursor;
+  // The cursor is drawn: enabled, with its start line not below its end line.
+  bool cursor_shown = false;
+
+  const TerminalCell& at(int row, int column) const {
+    return cells[row * machine::kTextColumns + column];
+  }
+  bool operator==(const TerminalScreen&) const = default;
+};
+
+// The screen as the adapter shows it now, with the blink phase of frame
+// `frame_number`.
+TerminalScreen ScreenOf(const machine::Vga& vga, std::uint64_t frame_number);
+
+}  // namespace vel3::frontends

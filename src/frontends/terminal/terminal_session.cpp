@@ -1,0 +1,300 @@
+#include "frontends/terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace vel3::frontends {
+namespace {
+
+// Everything here is read by signal handlers, which may use only
+// async-signal-safe calls (write, read, tcsetattr, dup2, sigaction, raise).
+
+// Output of the process kept aside while the session runs.
+struct KeptOutput {
+  int target_fd = -1;  // 1 or 2
+  int saved_fd = -1;   // the terminal, while target_fd points at the file
+  int file_fd = -1;
+};
+
+struct SessionState {
+  int input_fd = -1;
+  int output_fd = -1;
+  termios saved{};
+  termios raw{};
+  std::array<char, 256> leave{};
+  std::size_t leave_length = 0;
+  std::array<KeptOutput, 2> kept{};
+  volatile sig_atomic_t open = 0;
+  volatile sig_atomic_t in_raw_mode = 0;
+  volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t resumed = 0;
+  // Set by the first SIGINT for good; a second one ends the process.
+  volatile sig_atomic_t interrupted_once = 0;
+  volatile sig_atomic_t interrupt_pending = 0;
+};
+
+SessionState g_session;
+
+constexpr std::array kEndingSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                       SIGABRT, SIGBUS, SIGFPE,  SIGILL};
+constexpr std::array kOtherSignals = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
+std::array<struct sigaction, kEndingSignals.size() + kOtherSignals.size()> g_previous_actions{};
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd, bytes, length);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+      return;
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void LeaveRawMode() {
+  if (g_session.in_raw_mode == 0)
+    return;
+  g_session.in_raw_mode = 0;
+  WriteAll(g_session.output_fd, g_session.leave.data(), g_session.leave_length);
+  tcsetattr(g_session.input_fd, TCSADRAIN, &g_session.saved);
+}
+
+void EnterRawMode() {
+  tcsetattr(g_session.input_fd, TCSADRAIN, &g_session.raw);
+  g_session.in_raw_mode = 1;
+}
+
+void KeepOutputAside(KeptOutput& kept, int target_fd) {
+  if (isatty(target_fd) == 0)
+    return;
+  const char* folder = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/vel3-output-XXXXXX";
+  const int file_fd = mkstemp(pattern.data());
+  if (file_fd < 0)
+    return;
+  unlink(pattern.c_str());
+  const int saved_fd = dup(target_fd);
+  if (saved_fd < 0 || dup2(file_fd, target_fd) < 0) {
+    if (saved_fd >= 0)
+      close(saved_fd);
+    close(file_fd);
+    return;
+  }
+  kept = {target_fd, saved_fd, file_fd};
+}
+
+void WriteOutputKeptAside(KeptOutput& kept) {
+  if (kept.saved_fd < 0)
+    return;
+  dup2(kept.saved_fd, kept.target_fd);
+  close(kept.saved_fd);
+  kept.saved_fd = -1;
+  lseek(kept.file_fd, 0, SEEK_SET);
+  char buffer[512];
+  for (;;) {
+    const ssize_t count = ::read(kept.file_fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR)
+      continue;
+    if (count <= 0)
+      break;
+    WriteAll(kept.target_fd, buffer, static_cast<std::size_t>(count));
+  }
+  close(kept.file_fd);
+  kept.file_fd = -1;
+}
+
+void GiveTerminalBack() {
+  LeaveRawMode();
+  for (KeptOutput& kept : g_session.kept)
+    WriteOutputKeptAside(kept);
+}
+
+void SetAction(int signal_number, void (*handler)(int), struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, previous);
+}
+
+void OnEndingSignal(int signal_number) {
+  GiveTerminalBack();
+  g_session.open = 0;
+  SetAction(signal_number, SIG_DFL, nullptr);
+  // Delivered with its default action as soon as this handler returns; a
+  // fault re-raises itself anyway when the instruction runs again.
+  raise(signal_number);
+}
+
+void OnInterrupt(int signal_number) {
+  if (g_session.interrupted_once != 0) {
+    OnEndingSignal(signal_number);
+    return;
+  }
+  g_session.interrupted_once = 1;
+  g_session.interrupt_pending = 1;
+}
+
+// Reads a flag that a handler sets, and clears it.
+bool TakeFlag(volatile sig_atomic_t& flag) {
+  if (flag == 0)
+    return false;
+  flag = 0;
+  return true;
+}
+
+void OnStop(int) {
+  const int saved_errno = errno;
+  LeaveRawMode();
+  SetAction(SIGTSTP, SIG_DFL, nullptr);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  // Continued: OnContinue has taken the terminal again.
+  SetAction(SIGTSTP, OnStop, nullptr);
+  errno = saved_errno;
+}
+
+void OnContinue(int) {
+  const int saved_errno = errno;
+  if (g_session.open != 0) {
+    // The shell may have changed the modes while the process was stopped.
+    EnterRawMode();
+    g_session.resumed = 1;
+  }
+  errno = saved_errno;
+}
+
+void OnResize(int) {
+  g_session.resized = 1;
+}
+
+void InstallHandlers() {
+  std::size_t i = 0;
+  for (int signal_number : kEndingSignals) {
+    SetAction(signal_number, OnEndingSignal, &g_previous_actions[i++]);
+  }
+  SetAction(SIGINT, OnInterrupt, &g_previous_actions[i++]);
+  SetAction(SIGTSTP, OnStop, &g_previous_actions[i++]);
+  SetAction(SIGCONT, OnContinue, &g_previous_actions[i++]);
+  SetAction(SIGWINCH, OnResize, &g_previous_actions[i++]);
+}
+
+void RemoveHandlers() {
+  std::size_t i = 0;
+  for (int signal_number : kEndingSignals)
+    sigaction(signal_number, &g_previous_actions[i++], nullptr);
+  for (int signal_number : kOtherSignals)
+    sigaction(signal_number, &g_previous_actions[i++], nullptr);
+}
+
+termios RawModeOf(const termios& saved) {
+  termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  // Signals stay on for the suspend key alone: Ctrl+C and Ctrl+\ arrive as
+  // bytes, and Ctrl+C is the reader's Ctrl-Break.
+  raw.c_lflag |= ISIG;
+  raw.c_cc[VINTR] = _POSIX_VDISABLE;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession(int input_fd, int output_fd) : input_fd_(input_fd) {
+  if (g_session.open != 0)
+    throw TerminalUnavailable("the terminal is in use already");
+  termios saved{};
+  if (isatty(input_fd) == 0 || isatty(output_fd) == 0 || tcgetattr(input_fd, &saved) != 0) {
+    throw TerminalUnavailable("standard input and output are not a terminal");
+  }
+  output_fd_ = dup(output_fd);
+  if (output_fd_ < 0)
+    throw TerminalUnavailable(std::string("cannot use the terminal: ") + std::strerror(errno));
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  g_session = SessionState{};
+  g_session.input_fd = input_fd;
+  g_session.output_fd = output_fd_;
+  g_session.saved = saved;
+  g_session.raw = RawModeOf(saved);
+  KeepOutputAside(g_session.kept[0], STDOUT_FILENO);
+  KeepOutputAside(g_session.kept[1], STDERR_FILENO);
+  g_session.open = 1;
+  InstallHandlers();
+  EnterRawMode();
+}
+
+TerminalSession::~TerminalSession() {
+  end();
+}
+
+void TerminalSession::write(std::string_view bytes) {
+  WriteAll(output_fd_, bytes.data(), bytes.size());
+}
+
+TerminalSize TerminalSession::size() const {
+  winsize size{};
+  if (ioctl(output_fd_, TIOCGWINSZ, &size) != 0)
+    return {};
+  return {size.ws_col, size.ws_row};
+}
+
+void TerminalSession::set_leave_sequence(std::string_view bytes) {
+  const std::size_t length = std::min(bytes.size(), g_session.leave.size());
+  // A handler that runs meanwhile sees either length, never bytes beyond it.
+  g_session.leave_length = 0;
+  std::memcpy(g_session.leave.data(), bytes.data(), length);
+  g_session.leave_length = length;
+}
+
+bool TerminalSession::take_resized() {
+  return TakeFlag(g_session.resized);
+}
+
+bool TerminalSession::take_resumed() {
+  return TakeFlag(g_session.resumed);
+}
+
+bool TerminalSession::take_interrupted() {
+  return TakeFlag(g_session.interrupt_pending);
+}
+
+void TerminalSession::end() {
+  if (ended_)
+    return;
+  ended_ = true;
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  GiveTerminalBack();
+  g_session.open = 0;
+  RemoveHandlers();
+  close(output_fd_);
+}
+
+}  // namespace vel3::frontends

@@ -1,0 +1,71 @@
+#pragma once
+
+// The terminal for the length of a run: raw input (no echo, no line editing,
+// every key as its bytes, Ctrl+C as byte 03h), output without processing, and
+// the terminal given back as it was on every way out:
+//
+//   - end() or the destructor: the normal end, a runtime error, Ctrl-Break,
+//     an exception;
+//   - SIGTERM, SIGHUP, SIGQUIT and the crash signals (SIGSEGV, SIGABRT,
+//     SIGBUS, SIGFPE, SIGILL): the terminal is given back, then the signal
+//     takes its default course;
+//   - SIGINT sent from outside counts as the system's Ctrl-C (take_interrupted)
+//     the first time, and ends the process like SIGTERM the second time;
+//   - Ctrl+Z or SIGTSTP: the terminal is given back while the process is
+//     stopped; SIGCONT takes it again and asks for a redraw (take_resumed).
+//
+// While the session runs, whatever the process writes to standard output or
+// standard error (when they are this terminal) is kept aside and written
+// after the terminal is given back, so that nothing lands in the picture.
+//
+// One session at a time: the signal handlers work on process-wide state.
+
+#include <stdexcept>
+#include <string_view>
+
+namespace vel3::frontends {
+
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+};
+
+class TerminalUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TerminalSession {
+ public:
+  // Takes over the terminal that `input_fd` and `output_fd` refer to; throws
+  // TerminalUnavailable when they are not a terminal.
+  TerminalSession(int input_fd, int output_fd);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  int input_fd() const { return input_fd_; }
+  // Writes everything, or gives up quietly when the terminal is gone.
+  void write(std::string_view bytes);
+  TerminalSize size() const;
+
+  // What is written to the terminal just before it is given back (at most
+  // 255 bytes): the front end keeps it pointing below its picture.
+  void set_leave_sequence(std::string_view bytes);
+
+  // Whether the signal has come since the last call.
+  bool take_resized();
+  bool take_resumed();
+  bool take_interrupted();
+
+  // Gives the terminal back: the leave sequence, the modes it had, and then
+  // the output kept aside. Later calls do nothing.
+  void end();
+
+ private:
+  int input_fd_ = -1;
+  int output_fd_ = -1;
+  bool ended_ = false;
+};
+
+}  // namespace vel3::frontends

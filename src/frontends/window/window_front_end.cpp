@@ -1,0 +1,211 @@
+#include "frontends/window/window_front_end.h"
+
+#include <string>
+
+#include "frontends/window/window_geometry.h"
+#include "machine/keyboard.h"
+#include "machine/vga.h"
+
+namespace vel3::frontends {
+namespace {
+
+constexpr int kBytesPerPixel = 4;
+
+SDL_Texture* CreatePictureTexture(SDL_Renderer* renderer) {
+  // FrameImage keeps each pixel as the bytes red, green, blue, alpha.
+  return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                           machine::kFrameWidth, machine::kFrameHeight);
+}
+
+}  // namespace
+
+WindowFrontEnd::WindowFrontEnd(WindowOptions options)
+    : options_(options), fullscreen_(options.fullscreen) {
+  // Pixels stay sharp however the picture is scaled, and presenting never
+  // waits for the display: the machine's own clock paces the frames.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw WindowUnavailable(std::string("no display can be opened: ") + SDL_GetError());
+  }
+  int scale = options_.scale;
+  if (scale <= 0) {
+    SDL_Rect usable{};
+    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                ? LargestScaleThatFits({usable.w, usable.h}, options_.square_pixels)
+                : 1;
+  }
+  const PixelSize size = ScaledPicture(scale, options_.square_pixels);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = SDL_CreateWindow("vel3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                             size.height, flags);
+  if (window_ != nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr)
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ != nullptr)
+    texture_ = CreatePictureTexture(renderer_);
+  if (texture_ == nullptr) {
+    const std::string reason = SDL_GetError();
+    release();
+    throw WindowUnavailable("cannot open a window: " + reason);
+  }
+  SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+  draw();
+}
+
+WindowFrontEnd::~WindowFrontEnd() {
+  release();
+}
+
+void WindowFrontEnd::release() {
+  if (texture_ != nullptr)
+    SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr)
+    SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr)
+    SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowFrontEnd::present(const machine::PresentedFrame& frame) {
+  if (!frame.changed() && has_picture_)
+    return;
+  upload(frame.image());
+  draw();
+}
+
+void WindowFrontEnd::synchronize(machine::MachineTime now, machine::Keyboard& keyboard) {
+  pacing_.keep_pace(now);
+  handle_events(keyboard, nullptr);
+}
+
+machine::MachineTime WindowFrontEnd::wait_for_key(machine::MachineTime now,
+                                                  machine::Keyboard& keyboard,
+                                                  machine::KeyWait wait) {
+  if (wait == machine::KeyWait::kTest) {
+    handle_events(keyboard, nullptr);
+    return now;
+  }
+  return pacing_.block_for_input(now, [&](std::chrono::milliseconds timeout) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) != 0) {
+      handle_events(keyboard, &event);
+    }
+  });
+}
+
+void WindowFrontEnd::finish() {
+  if (!options_.linger || closed_)
+    return;
+  upload_current_picture();
+  draw();
+  // Keys pressed while the program was ending were meant for the program.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  SDL_Event event;
+  while (SDL_WaitEvent(&event) != 0) {
+    collect_events(&event);
+    if (apply_inputs(nullptr))
+      return;
+  }
+}
+
+void WindowFrontEnd::upload(const machine::FrameImage& image) {
+  SDL_UpdateTexture(texture_, nullptr, image.rgba.data(), machine::kFrameWidth * kBytesPerPixel);
+  has_picture_ = true;
+}
+
+void WindowFrontEnd::upload_current_picture() {
+  if (vga_ == nullptr)
+    return;
+  auto image = std::make_unique<machine::FrameImage>();
+  vga_->render(*image);
+  upload(*image);
+}
+
+void WindowFrontEnd::draw() {
+  redraw_pending_ = false;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer_);
+  if (has_picture_) {
+    PixelSize output;
+    SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
+    const PixelRect place = PicturePlacement(output, options_.square_pixels);
+    const SDL_Rect destination{place.x, place.y, place.width, place.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowFrontEnd::toggle_fullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
+  redraw_pending_ = true;
+}
+
+void WindowFrontEnd::handle_events(machine::Keyboard& keyboard, const SDL_Event* first) {
+  collect_events(first);
+  apply_inputs(&keyboard);
+}
+
+void WindowFrontEnd::collect_events(const SDL_Event* first) {
+  inputs_.clear();
+  if (first != nullptr)
+    TranslateEvent(*first, inputs_);
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0)
+    TranslateEvent(event, inputs_);
+}
+
+bool WindowFrontEnd::apply_inputs(machine::Keyboard* keyboard) {
+  bool ends_wait = false;
+  for (const WindowInput& input : inputs_)
+    ends_wait = apply(input, keyboard) || ends_wait;
+  if (redraw_pending_)
+    draw();
+  return ends_wait;
+}
+
+bool WindowFrontEnd::apply(const WindowInput& input, machine::Keyboard* keyboard) {
+  switch (input.kind) {
+    case WindowInput::Kind::kKeyStroke:
+      if (keyboard != nullptr)
+        keyboard->push(input.stroke);
+      return true;
+    case WindowInput::Kind::kCtrlBreak:
+      if (keyboard != nullptr)
+        keyboard->press_ctrl_break();
+      return true;
+    case WindowInput::Kind::kClose:
+      // Closing the window asks the program to end as Ctrl-Break does.
+      closed_ = true;
+      if (keyboard != nullptr)
+        keyboard->press_ctrl_break();
+      return true;
+    case WindowInput::Kind::kOtherKey:
+      return true;
+    case WindowInput::Kind::kToggleFullscreen:
+      toggle_fullscreen();
+      return false;
+    case WindowInput::Kind::kReload:
+      SDL_DestroyTexture(texture_);
+      texture_ = CreatePictureTexture(renderer_);
+      has_picture_ = false;
+      upload_current_picture();
+      redraw_pending_ = true;
+      return false;
+    case WindowInput::Kind::kRedraw:
+      redraw_pending_ = true;
+      return false;
+  }
+  return false;
+}
+
+}  // namespace vel3::frontends

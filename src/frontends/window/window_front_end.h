@@ -1,0 +1,98 @@
+#pragma once
+
+// The front end for a person at a desktop: the adapter's frames in an SDL
+// window, shaped like the monitor of the period (or with square pixels),
+// scaled sharply to the window, fullscreen on Alt+Enter or F11; keys typed
+// into the window reach the machine's keyboard as a PC keyboard types them.
+// Machine time follows the wall clock.
+//
+// A frame is uploaded and shown only when its picture changed, and a program
+// waiting for a key sleeps in the window system's event wait, so an idle
+// reader costs almost nothing.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "frontends/interactive/real_time_pacing.h"
+#include "frontends/window/window_input.h"
+#include "machine/frontend.h"
+
+namespace vel3::machine {
+class Vga;
+}
+
+namespace vel3::frontends {
+
+struct WindowOptions {
+  // The window is this many times the picture's shape; 0 for the largest
+  // that fits the screen.
+  int scale = 0;
+  bool fullscreen = false;
+  // Pixels shown square (720x400) instead of as a 4:3 monitor shows them.
+  bool square_pixels = false;
+  // After the program ends, the last picture stays until a key is pressed.
+  bool linger = true;
+};
+
+// No window can be opened: no display, or SDL cannot use it.
+class WindowUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class WindowFrontEnd final : public machine::FrontEnd {
+ public:
+  // Opens the window; throws WindowUnavailable with SDL's reason.
+  explicit WindowFrontEnd(WindowOptions options);
+  ~WindowFrontEnd() override;
+  WindowFrontEnd(const WindowFrontEnd&) = delete;
+  WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+  // The adapter whose picture the window shows when the program has ended.
+  void watch(const machine::Vga& vga) { vga_ = &vga; }
+
+  void present(const machine::PresentedFrame& frame) override;
+  void synchronize(machine::MachineTime now, machine::Keyboard& keyboard) override;
+  machine::MachineTime wait_for_key(machine::MachineTime now, machine::Keyboard& keyboard,
+                                    machine::KeyWait wait) override;
+
+  // The program has ended: shows the adapter as it was left until a key is
+  // pressed or the window is closed; at once without linger, or when the
+  // window was closed already.
+  void finish();
+
+  std::uint32_t window_id() const { return SDL_GetWindowID(window_); }
+  bool closed() const { return closed_; }
+
+ private:
+  void release();
+  void upload(const machine::FrameImage& image);
+  void upload_current_picture();
+  void draw();
+  void toggle_fullscreen();
+  // Takes `first` (if any) and every event waiting, and acts on them.
+  void handle_events(machine::Keyboard& keyboard, const SDL_Event* first);
+  void collect_events(const SDL_Event* first);
+  // Acts on the inputs collected, keys going to `keyboard` (none after the
+  // program). Returns true when one of them ends the wait after the program.
+  bool apply_inputs(machine::Keyboard* keyboard);
+  bool apply(const WindowInput& input, machine::Keyboard* keyboard);
+
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  const machine::Vga* vga_ = nullptr;
+  RealTimePacing pacing_;
+  std::vector<WindowInput> inputs_;
+  bool fullscreen_ = false;
+  bool has_picture_ = false;
+  bool redraw_pending_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace vel3::frontends
