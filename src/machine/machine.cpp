@@ -68,6 +68,7 @@ struct Machine::State {
   MachineTime now = 0;
   MachineTime next_frame_event = 0;
   bool interrupts_enabled = true;
+  std::function<void(std::uint16_t, std::uint8_t)> port_write_observer;
 };
 
 Machine::Machine(FrontEnd& front_end, MachineOptions options)
@@ -107,6 +108,8 @@ std::uint8_t Machine::in8(std::uint16_t port) {
 }
 
 void Machine::out8(std::uint16_t port, std::uint8_t value) {
+  if (state_->port_write_observer)
+    state_->port_write_observer(port, value);
   state_->vga.write_port(port, value, state_->now);
   state_->charge(state_->costs.port_ns);
 }
@@ -224,6 +227,10 @@ std::optional<KeyStroke> Machine::bios_peek_key() {
     s.advance_to(s.front_end.wait_for_key(s.now, s.keyboard, KeyWait::kTest));
   }
   return s.keyboard.peek();
+}
+
+void Machine::set_port_write_observer(std::function<void(std::uint16_t, std::uint8_t)> observer) {
+  state_->port_write_observer = std::move(observer);
 }
 
 void Machine::set_break_hook(std::function<void()> hook) {

@@ -76,6 +76,10 @@ class Machine {
   void out8(std::uint16_t port, std::uint8_t value);
   // A 16-bit write: the low byte to port, the high byte to port + 1.
   void out16(std::uint16_t port, std::uint16_t value);
+  // Sees every port write before the adapter does, the BIOS's own included
+  // (for tests and tracing tools); an empty function removes it.
+  void set_port_write_observer(
+      std::function<void(std::uint16_t port, std::uint8_t value)> observer);
 
   // --- Memory: real-mode linear addresses (segment * 16 + offset) -----------
   std::uint8_t read8(std::uint32_t address);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -96,9 +97,66 @@ class EffectsTest : public ::testing::Test {
   }
   double ElapsedMs(machine::MachineTime since) { return (machine_.now() - since) / 1e6; }
 
+  // The colours written to one DAC entry from now on, through the ports or
+  // the BIOS; the list fills as the writes happen.
+  std::shared_ptr<const std::vector<std::array<std::uint8_t, 3>>> WatchDacEntry(std::uint8_t entry);
+  // Every line compare value written from now on, complete once its overflow
+  // bits are in.
+  std::shared_ptr<const std::vector<int>> WatchLineCompare();
+
   RecordingFrontEnd front_end_;
   machine::Machine machine_{front_end_, machine::MachineOptions{}};
   platform::MachineBinding binding_{machine_};
 };
+
+inline std::shared_ptr<const std::vector<std::array<std::uint8_t, 3>>> EffectsTest::WatchDacEntry(
+    std::uint8_t entry) {
+  struct Watch {
+    int index = -1;
+    int component = 0;
+    std::array<std::uint8_t, 3> colour{};
+  };
+  auto watch = std::make_shared<Watch>();
+  auto written = std::make_shared<std::vector<std::array<std::uint8_t, 3>>>();
+  machine_.set_port_write_observer([=](std::uint16_t port, std::uint8_t value) {
+    if (port == 0x3C8) {
+      watch->index = value;
+      watch->component = 0;
+    } else if (port == 0x3C9 && watch->index >= 0) {
+      watch->colour[static_cast<std::size_t>(watch->component)] = value;
+      if (++watch->component == 3) {
+        if (watch->index == entry)
+          written->push_back(watch->colour);
+        watch->component = 0;
+        watch->index = (watch->index + 1) % 256;
+      }
+    }
+  });
+  return written;
+}
+
+inline std::shared_ptr<const std::vector<int>> EffectsTest::WatchLineCompare() {
+  struct Watch {
+    int index = 0;
+    int value = 0;
+  };
+  auto watch = std::make_shared<Watch>();
+  auto written = std::make_shared<std::vector<int>>();
+  machine_.set_port_write_observer([=](std::uint16_t port, std::uint8_t value) {
+    if (port == 0x3D4) {
+      watch->index = value;
+    } else if (port == 0x3D5) {
+      if (watch->index == 0x18)
+        watch->value = value;
+      if (watch->index == 0x07)
+        watch->value |= (value >> 4 & 1) << 8;
+      if (watch->index == 0x09) {
+        watch->value |= (value >> 6 & 1) << 9;
+        written->push_back(watch->value);
+      }
+    }
+  });
+  return written;
+}
 
 }  // namespace vel3::effects::testing

@@ -67,6 +67,35 @@ TEST_F(PaletteTest, FlashesEndOnWhiteAndOnBlackTouchingOnlyEntryZero) {
   EXPECT_EQ(ReadDac(1), colour_1);
 }
 
+TEST_F(PaletteTest, FlashSequencesGoThroughTheBiosOneLevelAtATime) {
+  auto levels = [](const std::vector<std::array<std::uint8_t, 3>>& colours) {
+    std::vector<int> grey;
+    for (const auto& colour : colours) {
+      EXPECT_TRUE(colour[0] == colour[1] && colour[1] == colour[2]);
+      grey.push_back(colour[0]);
+    }
+    return grey;
+  };
+  auto written = WatchDacEntry(0);
+  FlashUp(63);
+  EXPECT_EQ(levels(*written), (std::vector<int>{63}));
+
+  written = WatchDacEntry(0);
+  FlashUp(9);
+  EXPECT_EQ(levels(*written), (std::vector<int>{9, 18, 27, 36, 45, 54, 63}));
+
+  written = WatchDacEntry(0);
+  FlashUp(3);
+  EXPECT_EQ(written->size(), 21u);
+
+  written = WatchDacEntry(0);
+  FlashDown(1);
+  std::vector<int> down;
+  for (int level = 62; level >= 0; --level)
+    down.push_back(level);
+  EXPECT_EQ(levels(*written), down) << "63 calls, ending on black";
+}
+
 TEST_F(PaletteTest, AStepThatDoesNotDivide63StillEndsAtTheEnd) {
   FlashUp(10);
   EXPECT_EQ(ReadDac(0), (std::array<std::uint8_t, 3>{63, 63, 63}));

@@ -61,6 +61,25 @@ TEST_F(ScrollingTest, ScrollInAndOutTakeTwentyOneFramesEach) {
   EXPECT_EQ(ReadCrtc(0x0C) * 256 + ReadCrtc(0x0D), 2000);
 }
 
+TEST_F(ScrollingTest, TheWipeFollowsTheSineCurve) {
+  const auto written = WatchLineCompare();
+  SineWipe();
+  ASSERT_EQ(written->size(), 401u) << "the split at 0, then one value a frame";
+  EXPECT_EQ(written->front(), 0);
+  struct Case {
+    int frame, offset;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 2}, Case{30, 80}, Case{60, 146}, Case{90, 189},
+                        Case{120, 206}, Case{180, 180}, Case{240, 154}, Case{270, 171},
+                        Case{359, 358}, Case{360, 360}, Case{375, 400}, Case{399, 400}}) {
+    EXPECT_EQ((*written)[static_cast<std::size_t>(c.frame) + 1], c.offset) << "frame " << c.frame;
+  }
+  for (int offset : *written) {
+    EXPECT_GE(offset, 0);
+    EXPECT_LE(offset, 400);
+  }
+}
+
 TEST_F(ScrollingTest, TheWipeTakesFourHundredPausesAndEndsOnTheSourcePicture) {
   const machine::MachineTime start = machine_.now();
   SineWipe();
