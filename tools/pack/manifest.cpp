@@ -1,0 +1,118 @@
+#include "tools/pack/manifest.h"
+
+#include <toml++/toml.h>
+#include <initializer_list>
+
+namespace vel3::tools {
+namespace {
+
+ManifestPlace PlaceOf(const toml::source_region& region) {
+  return {static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
+}
+
+class ManifestReader {
+ public:
+  ManifestReader(std::string file, Findings& findings)
+      : file_(std::move(file)), findings_(findings) {}
+
+  IssueManifest Read(const toml::table& root) {
+    IssueManifest manifest{.file = file_, .sections = {}};
+    CheckKeys(root, {"title", "section"});
+    if (const toml::node* title = root.get("title"); title && !title->is_string())
+      Error(title->source(), "the issue's title must be a string");
+
+    const toml::node* sections = root.get("section");
+    if (!sections) {
+      findings_.error(file_, 0, 0, "the manifest has no [[section]] tables");
+      return manifest;
+    }
+    const toml::array* tables = sections->as_array();
+    if (!tables || !tables->is_array_of_tables()) {
+      Error(sections->source(), "\"section\" must be an array of tables: [[section]]");
+      return manifest;
+    }
+    for (const toml::node& section : *tables)
+      manifest.sections.push_back(ReadSection(*section.as_table()));
+    return manifest;
+  }
+
+ private:
+  ManifestSection ReadSection(const toml::table& table) {
+    ManifestSection section{.place = PlaceOf(table.source()), .key = {}, .entries = {}};
+    CheckKeys(table, {"key", "entry"});
+    section.key = Text(table, "key", "[[section]]");
+    const toml::node* entries = table.get("entry");
+    if (!entries)
+      return section;
+    const toml::array* tables = entries->as_array();
+    if (!tables || !tables->is_array_of_tables()) {
+      Error(entries->source(), "\"entry\" must be an array of tables: [[section.entry]]");
+      return section;
+    }
+    for (const toml::node& entry : *tables)
+      section.entries.push_back(ReadEntry(*entry.as_table()));
+    return section;
+  }
+
+  ManifestEntry ReadEntry(const toml::table& table) {
+    CheckKeys(table, {"title", "author", "description", "source"});
+    const char* const where = "[[section.entry]]";
+    return ManifestEntry{
+        .place = PlaceOf(table.source()),
+        .title = Text(table, "title", where),
+        .author = Text(table, "author", where),
+        .description = Text(table, "description", where),
+        .source = Text(table, "source", where),
+    };
+  }
+
+  std::optional<ManifestText> Text(const toml::table& table, const char* key, const char* where) {
+    const toml::node* value = table.get(key);
+    if (!value) {
+      Error(table.source(), std::string(where) + " has no \"" + key + "\"");
+      return std::nullopt;
+    }
+    if (!value->is_string()) {
+      Error(value->source(), std::string("\"") + key + "\" must be a string");
+      return std::nullopt;
+    }
+    return ManifestText{value->as_string()->get(), PlaceOf(value->source())};
+  }
+
+  void CheckKeys(const toml::table& table, std::initializer_list<std::string_view> known) {
+    for (const auto& [key, value] : table) {
+      bool is_known = false;
+      for (std::string_view name : known)
+        is_known = is_known || key.str() == name;
+      if (!is_known) {
+        const ManifestPlace place = PlaceOf(key.source());
+        findings_.warning(file_, place.line, place.column,
+                          "unknown key \"" + std::string(key.str()) + "\" is ignored");
+      }
+    }
+  }
+
+  void Error(const toml::source_region& region, std::string message) {
+    const ManifestPlace place = PlaceOf(region);
+    findings_.error(file_, place.line, place.column, std::move(message));
+  }
+
+  std::string file_;
+  Findings& findings_;
+};
+
+}  // namespace
+
+std::optional<IssueManifest> ReadManifest(const std::filesystem::path& file, Findings& findings) {
+  const std::string name = file.string();
+  try {
+    const toml::table root = toml::parse_file(name);
+    return ManifestReader(name, findings).Read(root);
+  } catch (const toml::parse_error& error) {
+    const ManifestPlace place = PlaceOf(error.source());
+    findings.error(name, place.line, place.column, std::string(error.description()));
+    return std::nullopt;
+  }
+}
+
+}  // namespace vel3::tools
