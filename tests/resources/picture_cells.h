@@ -37,6 +37,8 @@ struct NamedPicture {
   const ScreenImage* image;
 };
 
-inline void PrintTo(const NamedPicture& picture, std::ostream* out) { *out << picture.name; }
+inline void PrintTo(const NamedPicture& picture, std::ostream* out) {
+  *out << picture.name;
+}
 
 }  // namespace vel3::resources::testing
