@@ -62,11 +62,6 @@ std::string HeadlessFrontEnd::open_outputs() {
 
 void HeadlessFrontEnd::present(const machine::PresentedFrame& frame) {
   ++frames_presented_;
-  if (outputs_.screenshot && (frame.changed() || !last_frame_)) {
-    if (!last_frame_)
-      last_frame_ = std::make_unique<machine::FrameImage>();
-    *last_frame_ = frame.image();
-  }
   if (outputs_.frames_directory && error_.empty())
     write_frame_picture(frame);
   if (trace_.is_open() && vga_ != nullptr) {
@@ -108,13 +103,12 @@ std::string HeadlessFrontEnd::finish(const machine::Vga& vga) {
   if (outputs_.dump)
     keep_first(WriteDump(*outputs_.dump, vga));
   if (outputs_.screenshot) {
-    // A run that ends before its first retrace has presented nothing; the
-    // screenshot then shows the adapter as it is.
-    if (!last_frame_) {
-      last_frame_ = std::make_unique<machine::FrameImage>();
-      vga.render(*last_frame_);
-    }
-    keep_first(WritePng(*outputs_.screenshot, *last_frame_));
+    // The picture the monitor shows from the next retrace on: a run ends when
+    // the program waits for a key or has ended, and a page drawn just before
+    // that would be missing from the last frame already presented.
+    auto picture = std::make_unique<machine::FrameImage>();
+    vga.render(*picture);
+    keep_first(WritePng(*outputs_.screenshot, *picture));
   }
   return error;
 }

@@ -62,8 +62,6 @@ class HeadlessFrontEnd final : public machine::FrontEnd {
   std::ofstream trace_;
   std::uint64_t frames_presented_ = 0;
   std::uint64_t last_hash_ = 0;
-  // The picture of the last presented frame, kept for the screenshot.
-  std::unique_ptr<machine::FrameImage> last_frame_;
   std::string error_;
 };
 
