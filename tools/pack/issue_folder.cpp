@@ -1,6 +1,7 @@
 #include "tools/pack/issue_folder.h"
 
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -47,6 +48,16 @@ std::optional<fs::path> FindIssueFile(const fs::path& folder, std::string_view n
     return std::nullopt;
   }
   return host_path;
+}
+
+std::optional<std::string> ReadIssueFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file)
+    return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad())
+    return std::nullopt;
+  return bytes;
 }
 
 std::optional<std::string_view> ContentFileNameOf(std::string_view key, int item) {

@@ -16,6 +16,9 @@ namespace vel3::tools {
 std::optional<std::filesystem::path> FindIssueFile(const std::filesystem::path& folder,
                                                    std::string_view name);
 
+// The whole file, or nullopt when it cannot be read.
+std::optional<std::string> ReadIssueFile(const std::filesystem::path& path);
+
 // The content file of item `item` (from 1) of the section `key`, as the
 // reader's table names it.
 std::optional<std::string_view> ContentFileNameOf(std::string_view key, int item);

@@ -7,8 +7,11 @@
 #include <iostream>
 #include <string>
 
+#include "frontends/png/png_file.h"
 #include "tools/pack/finding.h"
 #include "tools/pack/issue_build.h"
+#include "tools/pack/issue_check.h"
+#include "tools/pack/issue_render.h"
 
 namespace {
 
@@ -19,6 +22,26 @@ constexpr int kExitUsage = 2;
 int Report(const vel3::tools::Findings& findings, bool succeeded) {
   vel3::tools::PrintFindings(findings, std::cerr);
   return succeeded && !findings.has_errors() ? 0 : kExitErrors;
+}
+
+bool Render(const std::filesystem::path& drawn, const std::filesystem::path& picture,
+            vel3::tools::Findings& findings) {
+  vel3::tools::Picture image;
+  try {
+    image = std::filesystem::is_directory(drawn)
+                ? vel3::tools::ContactSheet(drawn, findings)
+                : vel3::tools::RenderScreen(vel3::tools::RenderableRows(drawn, findings));
+  } catch (const vel3::tools::TextArtError& error) {
+    findings.error(error.file(), error.line(), error.column(), error.message());
+    return false;
+  }
+  const std::string failure =
+      vel3::frontends::WritePng(picture, image.width, image.height, image.rgba);
+  if (!failure.empty()) {
+    findings.error(picture.string(), 0, 0, failure);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -35,6 +58,21 @@ int main(int argc, char** argv) {
   build->add_option("OUT", out, "issue folder to write; replaced whole when the build succeeds")
       ->required();
 
+  std::string folder;
+  CLI::App* check = app.add_subcommand(
+      "check",
+      "Check FOLDER as the reader will see it: the index, its readers, the content files.");
+  check->add_option("FOLDER", folder, "issue folder (Vel3.Dat and the content files)")->required();
+
+  std::string drawn;
+  std::string picture;
+  CLI::App* render = app.add_subcommand(
+      "render",
+      "Draw FILE (.bin content file, .txt text art, .ans ANSI art) as the magazine shows its "
+      "first 25 rows, or FOLDER as a contact sheet of every entry's first screen, into OUT.png.");
+  render->add_option("FILE", drawn, "content file, source, or issue folder")->required();
+  render->add_option("OUT.png", picture, "PNG file to write")->required();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -47,5 +85,11 @@ int main(int argc, char** argv) {
     const bool built = vel3::tools::BuildIssue(source, out, findings);
     return Report(findings, built);
   }
+  if (*check) {
+    vel3::tools::CheckIssue(folder, findings);
+    return Report(findings, true);
+  }
+  if (*render)
+    return Report(findings, Render(drawn, picture, findings));
   return kExitUsage;
 }

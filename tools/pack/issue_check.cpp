@@ -1,0 +1,163 @@
+#include "tools/pack/issue_check.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/section_table.h"
+#include "tools/pack/entry_text.h"
+#include "tools/pack/index_bytes_check.h"
+#include "tools/pack/index_file.h"
+#include "tools/pack/index_lines.h"
+#include "tools/pack/issue_folder.h"
+#include "tools/pack/reader_runs.h"
+#include "tools/textart/text_art.h"
+
+namespace vel3::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SectionChecker {
+ public:
+  SectionChecker(const fs::path& folder, const std::string& index_file,
+                 const std::vector<std::string>& index_lines, const shell::SectionRow& row,
+                 Findings& findings)
+      : folder_(folder),
+        index_file_(index_file),
+        index_lines_(index_lines),
+        key_(row.key),
+        total_(row.total),
+        findings_(findings) {}
+
+  void Check() {
+    const ListedSection listed = RunLoadSection(folder_, key_, total_);
+    if (!listed.failure.empty()) {
+      Report(Severity::kError, index_file_, 0, 0,
+             "LoadSection stops the magazine: " + listed.failure);
+    } else if (listed.read < total_) {
+      Report(Severity::kError, index_file_, 0, 0,
+             "the list offers " + std::to_string(total_) + " entries but LoadSection reads " +
+                 std::to_string(listed.read) +
+                 "; the others show what an earlier section left (a missing key line, too few "
+                 "entries, or an author line \"EOS\" or \"EOF\")");
+    }
+    for (int item = 1; item <= total_; ++item)
+      CheckEntry(listed, item);
+  }
+
+ private:
+  void CheckEntry(const ListedSection& listed, int item) {
+    const std::optional<IndexEntryLines> lines = FindEntryLines(index_lines_, key_, item);
+    if (!lines) {
+      Report(Severity::kError, index_file_, 0, item,
+             "the index has no such entry: no key line, or fewer entry marker lines behind it");
+      CheckContentFile(item, 0);
+      return;
+    }
+    CheckText(EntryField::kTitle, lines->title, lines->title_line, item);
+    CheckText(EntryField::kAuthor, lines->author, lines->title_line + 1, item);
+    CheckText(EntryField::kDescription, lines->description, lines->title_line + 2, item);
+    if (item <= listed.read &&
+        listed.descriptions[item - 1] != lines->description.substr(0, kDescriptionCharacters)) {
+      Report(Severity::kError, index_file_, lines->title_line + 2, item,
+             "the list shows the description \"" + listed.descriptions[item - 1] +
+                 "\" of another entry");
+    }
+
+    const ChosenEntry chosen = RunLoadEntry(folder_, key_, item);
+    if (!chosen.failure.empty()) {
+      Report(Severity::kError, index_file_, lines->title_line + 3, item,
+             "LoadEntry stops the magazine: " + chosen.failure);
+      CheckContentFile(item, 0);
+      return;
+    }
+    if (const auto fault = EntryRowsFault(chosen.lines))
+      Report(Severity::kError, index_file_, lines->title_line + 3, item, *fault);
+    if (item <= listed.read && listed.titles[item - 1] != chosen.title) {
+      Report(Severity::kError, index_file_, lines->title_line, item,
+             "the list shows the title \"" + listed.titles[item - 1] + "\" but LoadEntry opens \"" +
+                 chosen.title + "\"");
+    }
+    CheckContentFile(item, chosen.lines);
+  }
+
+  void CheckText(EntryField field, const std::string& text, int line, int item) {
+    for (TextFault& fault : EntryTextFaults(field, text))
+      Report(fault.severity, index_file_, line, item, std::move(fault.message));
+  }
+
+  // `stated_rows` is 0 when the index gives no usable length.
+  void CheckContentFile(int item, int stated_rows) {
+    const std::string_view name = *ContentFileNameOf(key_, item);
+    const std::string shown = (folder_ / name).string();
+    const std::optional<fs::path> path = FindIssueFile(folder_, name);
+    if (!path) {
+      Report(Severity::kError, shown, 0, item,
+             "the content file is missing; the viewer shows an empty page");
+      return;
+    }
+    const std::optional<std::string> bytes = ReadIssueFile(*path);
+    if (!bytes) {
+      Report(Severity::kError, path->string(), 0, item,
+             "the content file cannot be read; the viewer shows an empty page");
+      return;
+    }
+    const std::size_t size = bytes->size();
+    const std::size_t rows = size / kRowBytes;
+    if (size % kRowBytes != 0) {
+      Report(Severity::kError, path->string(), 0, item,
+             "its " + std::to_string(size) + " bytes are not a whole number of " +
+                 std::to_string(kRowBytes) +
+                 "-byte rows; the viewer stops with I/O error 100 at the partial row");
+    }
+    if (stated_rows > 0 && rows < static_cast<std::size_t>(stated_rows)) {
+      Report(Severity::kError, path->string(), 0, item,
+             "it holds " + std::to_string(rows) + " rows, fewer than the " +
+                 std::to_string(stated_rows) + " the index states");
+    } else if (rows == 0) {
+      Report(Severity::kError, path->string(), 0, item,
+             "it holds no whole row; the viewer stops with I/O error 100");
+    } else if (stated_rows > 0 && rows > static_cast<std::size_t>(stated_rows)) {
+      Report(Severity::kWarning, path->string(), 0, item,
+             "it holds " + std::to_string(rows) + " rows, more than the " +
+                 std::to_string(stated_rows) +
+                 " the index states; the viewer never scrolls to them");
+    }
+  }
+
+  void Report(Severity severity, const std::string& file, int line, int item, std::string message) {
+    Finding finding = MakeFinding(severity, file, line, 0, std::move(message));
+    finding.section = key_;
+    finding.entry = item;
+    findings_.add(std::move(finding));
+  }
+
+  const fs::path& folder_;
+  const std::string& index_file_;
+  const std::vector<std::string>& index_lines_;
+  std::string key_;
+  int total_;
+  Findings& findings_;
+};
+
+}  // namespace
+
+void CheckIssue(const fs::path& folder, Findings& findings) {
+  const std::optional<fs::path> index_path = FindIssueFile(folder, kIndexName);
+  const std::string index_file = index_path ? index_path->string() : (folder / kIndexName).string();
+  const std::optional<std::string> bytes = index_path ? ReadIssueFile(*index_path) : std::nullopt;
+  if (!bytes) {
+    findings.error(index_file, 0, 0,
+                   index_path ? "the index cannot be read"
+                              : "there is no index; opening a section stops the magazine with "
+                                "runtime error 2");
+    return;
+  }
+  CheckIndexBytes(*bytes, index_file, findings);
+  const std::vector<std::string> lines = ReaderLines(*bytes);
+  for (const shell::SectionRow& row : shell::SectionTable)
+    SectionChecker(folder, index_file, lines, row, findings).Check();
+}
+
+}  // namespace vel3::tools

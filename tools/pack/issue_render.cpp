@@ -1,0 +1,160 @@
+#include "tools/pack/issue_render.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "machine/frame.h"
+#include "shell/section_table.h"
+#include "tools/pack/content_source.h"
+#include "tools/pack/issue_folder.h"
+#include "tools/textart/render.h"
+
+namespace vel3::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPixelBytes = 4;
+constexpr int kSheetColumns = 5;
+constexpr int kGapPixels = 8;
+constexpr int kTileWidth = machine::kFrameWidth / 2;
+constexpr int kTileHeight = machine::kFrameHeight / 2;
+// A label is one text row, as wide as a tile: 40 cells of 9 dots, 16 lines.
+constexpr int kLabelCells = kTileWidth / 9;
+constexpr int kLabelHeight = 16;
+// White on blue, the label of each tile.
+constexpr std::uint8_t kLabelAttribute = 0x1F;
+constexpr std::uint8_t kSheetGrey = 0x20;
+
+struct SheetEntry {
+  std::string_view key;
+  int item = 0;
+  std::string_view file_name;
+};
+
+std::vector<SheetEntry> IssueEntries() {
+  std::vector<SheetEntry> entries;
+  for (const shell::SectionRow& row : shell::SectionTable) {
+    for (int item = 1; item <= row.total; ++item)
+      entries.push_back({row.key, item, *ContentFileNameOf(row.key, item)});
+  }
+  return entries;
+}
+
+TextArtRow LabelRow(std::string_view text) {
+  TextArtRow row = kBlankRow;
+  for (int cell = 0; cell < kRowCells; ++cell) {
+    if (cell < static_cast<int>(text.size()) && cell < kLabelCells)
+      row[2 * cell] = static_cast<std::uint8_t>(text[cell]);
+    row[2 * cell + 1] = kLabelAttribute;
+  }
+  return row;
+}
+
+std::uint8_t* PixelAt(Picture& picture, int x, int y) {
+  return &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * kPixelBytes];
+}
+const std::uint8_t* PixelAt(const Picture& picture, int x, int y) {
+  return &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * kPixelBytes];
+}
+
+// The top-left width x height pixels of `from`, at (x, y) of `to`.
+void CopyCorner(const Picture& from, int width, int height, Picture& to, int x, int y) {
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* source = PixelAt(from, 0, row);
+    std::copy(source, source + width * kPixelBytes, PixelAt(to, x, y + row));
+  }
+}
+
+// `from` at half its width and height, each pixel the mean of four, at (x, y).
+void CopyHalved(const Picture& from, Picture& to, int x, int y) {
+  for (int row = 0; row < from.height / 2; ++row) {
+    for (int column = 0; column < from.width / 2; ++column) {
+      std::uint8_t* target = PixelAt(to, x + column, y + row);
+      for (int channel = 0; channel < kPixelBytes; ++channel) {
+        int sum = 0;
+        for (int dy = 0; dy < 2; ++dy) {
+          for (int dx = 0; dx < 2; ++dx)
+            sum += PixelAt(from, 2 * column + dx, 2 * row + dy)[channel];
+        }
+        target[channel] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+}
+
+Picture RenderScreenIn(const std::vector<TextArtRow>& rows, RenderFont font) {
+  const auto frame = std::make_unique<machine::FrameImage>();
+  RenderTextArt(rows, font, *frame);
+  return Picture{machine::kFrameWidth, machine::kFrameHeight,
+                 std::vector<std::uint8_t>(frame->rgba.begin(), frame->rgba.end())};
+}
+
+}  // namespace
+
+std::vector<TextArtRow> ContentFileRows(const fs::path& path, Findings& findings) {
+  const std::optional<std::string> read = ReadIssueFile(path);
+  if (!read)
+    throw TextArtError(path.string(), 0, 0, "cannot read");
+  const std::string& bytes = *read;
+  std::vector<TextArtRow> rows(bytes.size() / kRowBytes);
+  for (std::size_t row = 0; row < rows.size(); ++row)
+    std::copy_n(bytes.begin() + row * kRowBytes, kRowBytes, rows[row].begin());
+  if (bytes.size() % kRowBytes != 0) {
+    findings.warning(path.string(), 0, 0,
+                     "the " + std::to_string(bytes.size() % kRowBytes) +
+                         " bytes of a partial row at the end are not drawn");
+  }
+  return rows;
+}
+
+std::vector<TextArtRow> RenderableRows(const fs::path& file, Findings& findings) {
+  if (ContentKindOf(file) == ContentKind::kContentFile)
+    return ContentFileRows(file, findings);
+  if (!ContentKindOf(file)) {
+    throw TextArtError(file.string(), 0, 0,
+                       "draws content files (.bin), text-art sources (.txt) and ANSI art (.ans)");
+  }
+  return ConvertContentSource(file);
+}
+
+Picture RenderScreen(const std::vector<TextArtRow>& rows) {
+  return RenderScreenIn(rows, RenderFont::kMagazine);
+}
+
+Picture ContactSheet(const fs::path& folder, Findings& findings) {
+  const std::vector<SheetEntry> entries = IssueEntries();
+  const int sheet_rows = (static_cast<int>(entries.size()) + kSheetColumns - 1) / kSheetColumns;
+  Picture sheet;
+  sheet.width = kSheetColumns * kTileWidth + (kSheetColumns + 1) * kGapPixels;
+  sheet.height = sheet_rows * (kLabelHeight + kTileHeight) + (sheet_rows + 1) * kGapPixels;
+  sheet.rgba.resize(static_cast<std::size_t>(sheet.width) * sheet.height * kPixelBytes);
+  for (std::size_t pixel = 0; pixel < sheet.rgba.size(); pixel += kPixelBytes) {
+    std::fill_n(sheet.rgba.begin() + pixel, 3, kSheetGrey);
+    sheet.rgba[pixel + 3] = 0xFF;
+  }
+
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    const SheetEntry& entry = entries[index];
+    const int x = kGapPixels + static_cast<int>(index % kSheetColumns) * (kTileWidth + kGapPixels);
+    const int y = kGapPixels + static_cast<int>(index / kSheetColumns) *
+                                   (kLabelHeight + kTileHeight + kGapPixels);
+    std::string label = std::string(entry.key) + " " + std::to_string(entry.item) + "  " +
+                        std::string(entry.file_name);
+    std::vector<TextArtRow> rows;
+    if (const std::optional<fs::path> path = FindIssueFile(folder, entry.file_name)) {
+      rows = ContentFileRows(*path, findings);
+    } else {
+      label += "  (missing)";
+      findings.error((folder / entry.file_name).string(), 0, 0, "the content file is missing");
+    }
+    // Labels are the editors' and read best in the adapter's own letters.
+    CopyCorner(RenderScreenIn({LabelRow(label)}, RenderFont::kAdapter), kTileWidth, kLabelHeight,
+               sheet, x, y);
+    CopyHalved(RenderScreen(rows), sheet, x, y + kLabelHeight);
+  }
+  return sheet;
+}
+
+}  // namespace vel3::tools

@@ -1,0 +1,41 @@
+#pragma once
+
+// `vel3-pack render`: content drawn through the emulated adapter as the
+// magazine shows it (mode 3, the magazine's character set with the logo glyph,
+// the first 25 rows in page 0), one file as a screen or a whole issue folder as
+// a contact sheet of every entry's first screen.
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "tools/pack/finding.h"
+#include "tools/textart/text_art.h"
+
+namespace vel3::tools {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  // Four bytes a pixel, red, green, blue, alpha, row by row.
+  std::vector<std::uint8_t> rgba;
+};
+
+// The whole rows of a content file; a partial row at its end is left out
+// and reported as a warning. Throws TextArtError when it cannot be read.
+std::vector<TextArtRow> ContentFileRows(const std::filesystem::path& path, Findings& findings);
+
+// The rows of a content file (.bin), a text-art source (.txt) or ANSI art
+// (.ans), by the name's extension. Throws TextArtError.
+std::vector<TextArtRow> RenderableRows(const std::filesystem::path& file, Findings& findings);
+
+// The first 25 rows as the adapter shows them: 720x400.
+Picture RenderScreen(const std::vector<TextArtRow>& rows);
+
+// Every entry of the issue folder in list order, section after section, five
+// to a row: each its first screen at half size under a label with its section
+// key, number and content file. A missing file is an empty screen, labelled
+// and reported.
+Picture ContactSheet(const std::filesystem::path& folder, Findings& findings);
+
+}  // namespace vel3::tools
