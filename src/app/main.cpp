@@ -1,11 +1,11 @@
-#include <cstdio>
+#include <iostream>
 
 #include "app/app.h"
+#include "platform/program.h"
+#include "shell/main_routine.h"
 
 int main(int argc, char** argv) {
-  return vel3::app::RunVel3(argc, argv, [](vel3::machine::Machine&) {
-    // The magazine runs here once it is part of the build.
-    std::fputs("vel3: the magazine is not part of this build yet\n", stderr);
-    return 1;
+  return vel3::app::RunVel3(argc, argv, [](vel3::machine::Machine& machine) {
+    return vel3::platform::RunProgram(machine, vel3::shell::MainRoutine, std::cout, std::cerr);
   });
 }

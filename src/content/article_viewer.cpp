@@ -3,25 +3,19 @@
 #include "content/content_file_table.h"
 #include "platform/platform.h"
 #include "resources/pictures.h"
+#include "shell/text_colours.h"
 
 namespace vel3::content {
 
 using namespace vel3::platform;
+using shell::kLightGrey;
+using shell::kRed;
+using shell::kWhite;
 
 ViewerStateRecord ViewerState;
 const ProgramGlobal kViewerStateGlobal{ViewerState};
 
 namespace {
-
-constexpr std::uint8_t kWhite = 15;
-constexpr std::uint8_t kLightGrey = 7;
-constexpr std::uint8_t kRed = 4;
-constexpr std::uint8_t kScanUp = 0x48;
-constexpr std::uint8_t kScanDown = 0x50;
-constexpr std::uint8_t kScanPageUp = 0x49;
-constexpr std::uint8_t kScanPageDown = 0x51;
-constexpr std::uint8_t kScanHome = 0x47;
-constexpr std::uint8_t kScanEnd = 0x4F;
 
 // The first content row lies on screen row 9.
 constexpr std::uint32_t kContentOffset = 8 * kRowBytes;
@@ -35,7 +29,8 @@ void ViewArticle(std::uint8_t rows, Str255 section_key, Str255 title, Str255 aut
   ViewerState.ArticleName = kFallbackContentPath;
 
   ClearScreen();
-  MoveBytes(resources::FirstTextPage(resources::ViewerScreen).data(), VideoMemory, 4000);
+  MoveBytes(resources::FirstTextPage(resources::ViewerScreen).data(), VideoMemory,
+            resources::kTextPageBytes);
 
   ShowPercent(ViewerState.TotalRows, ViewerState.TopRow);
 
@@ -53,6 +48,7 @@ void ViewArticle(std::uint8_t rows, Str255 section_key, Str255 title, Str255 aut
   for (const ContentFileRow& row : ContentFileTable) {
     if (CompareStr(row.key, section_key) == 0 && item >= 1 && item <= row.names.size()) {
       ViewerState.ArticleName = row.names[item - 1];
+      break;
     }
   }
 
@@ -112,29 +108,29 @@ void ApplyScrollKey(std::uint8_t& top, std::uint8_t key) {
   const int t = top;
   const int n = ViewerState.TotalRows;
   switch (key) {
-    case kScanUp:
+    case kKeyUp:
       if (t > 0)
         top = static_cast<std::uint8_t>(t - 1);
       break;
-    case kScanDown:
+    case kKeyDown:
       if (t < n - kPageRows)
         top = static_cast<std::uint8_t>(t + 1);
       break;
-    case kScanPageUp:
+    case kKeyPageUp:
       top = t - kPageRows >= 1 ? static_cast<std::uint8_t>(t - kPageRows) : 0;
       break;
-    case kScanPageDown:
+    case kKeyPageDown:
       if (t + 2 * kPageRows < n) {
         top = static_cast<std::uint8_t>(t + kPageRows);
       } else if (n > kPageRows) {
         top = static_cast<std::uint8_t>(n - kPageRows);
       }
       break;
-    case kScanHome:
+    case kKeyHome:
       if (t > 0)
         top = 0;
       break;
-    case kScanEnd:
+    case kKeyEnd:
       if (t < n && n > kPageRows)
         top = static_cast<std::uint8_t>(n - kPageRows);
       break;
@@ -147,7 +143,8 @@ void ApplyScrollKey(std::uint8_t& top, std::uint8_t key) {
 // rows straight into video memory, close. Rows the page does not reach keep
 // what they showed before.
 void LoadArticlePage() {
-  // A file that does not open leaves the content area as it is; the viewer
+  // The file is opened for reading only, so one marked read-only shows too. A
+  // file that does not open leaves the content area as it is, and the viewer
   // goes on with the frame alone.
   OpenBlock(ViewerState.ArticleFile, ViewerState.ArticleName);
   if (FetchIoResult() != 0)

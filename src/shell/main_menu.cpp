@@ -10,6 +10,7 @@
 #include "shell/mag_state.h"
 #include "shell/menu_labels.h"
 #include "shell/picture_placement.h"
+#include "shell/text_colours.h"
 
 namespace vel3::shell {
 
@@ -147,7 +148,7 @@ void ShowHelp() {
   FadeOut(0);
   PutPicture(resources::HelpScreen, kPageZero);
   FadeIn(20);
-  SetTextColor(7);
+  SetTextColor(kLightGrey);
   Marquee(21, 59, 24, ScrollerText);
   // The key that stopped the scroller goes too.
   FlushKeys();

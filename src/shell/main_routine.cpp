@@ -11,6 +11,7 @@
 #include "shell/menu_labels.h"
 #include "shell/picture_placement.h"
 #include "shell/section_browse.h"
+#include "shell/text_colours.h"
 
 namespace vel3::shell {
 
@@ -18,9 +19,6 @@ using namespace vel3::effects;
 using namespace vel3::platform;
 
 namespace {
-
-constexpr std::uint8_t kRed = 4;
-constexpr std::uint8_t kLightGrey = 7;
 
 void RunTitleSequence() {
   HideCursor();

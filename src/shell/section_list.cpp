@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "shell/mag_state.h"
 #include "shell/section_browse.h"
+#include "shell/text_colours.h"
 
 namespace vel3::shell {
 
@@ -11,11 +12,6 @@ using namespace vel3::effects;
 using namespace vel3::platform;
 
 namespace {
-
-constexpr std::uint8_t kRed = 4;
-constexpr std::uint8_t kLightGrey = 7;
-constexpr std::uint8_t kDarkGrey = 8;
-constexpr std::uint8_t kWhite = 15;
 
 constexpr int kListColumn = 30;
 constexpr int kCurrentRow = 13;

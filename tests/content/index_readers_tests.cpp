@@ -85,45 +85,57 @@ TEST_F(IndexReaders, StopAfterTheDescriptionOfTheLastEntryTheListOffers) {
   EXPECT_EQ(MagState.Titles[3].Text(), "earlier title");
 }
 
-// The five ways the two readers part.
-TEST_F(IndexReaders, AnEofLineBeforeTheKeyEndsOnlyTheSectionSearch) {
-  folder_.WriteIndex(Line("EOF") + Section("packs", {{"Pack", "P", "pack review", "5"}}) +
-                     Section("intro", {{"Intro", "I", "intro text", "6"}}));
-  LoadSection("intro", 3);
-  EXPECT_EQ(MagState.EntryLines, 1);
-  EXPECT_EQ(MagState.Titles[1].Text(), "Pack");
-  LoadEntry("intro", 1);
-  ExpectEntry("Intro", "I", 6);
-}
-
-TEST_F(IndexReaders, TooFewEntriesEndTheListAtEosWhileTheEntryCountRunsOn) {
-  folder_.WriteIndex(Section("intro", {{"T1", "A1", "D1", "1"}, {"T2", "A2", "D2", "2"}}) +
-                     Section("arti", {{"Next", "N", "next section", "9"}}));
-  LoadSection("intro", 3);
-  EXPECT_EQ(MagState.EntryLines, 2);
-  EXPECT_EQ(MagState.Titles[3].Text(), "earlier title");
-  LoadEntry("intro", 3);
-  ExpectEntry("Next", "N", 9);
-}
-
-TEST_F(IndexReaders, AnAuthorEosEndsTheListButNotTheEntryCount) {
-  folder_.WriteIndex(Section("intro", {{"T1", "EOS", "D1", "1"}, {"T2", "A2", "D2", "2"}}));
-  LoadSection("intro", 3);
-  EXPECT_EQ(MagState.EntryLines, 1);
-  LoadEntry("intro", 2);
-  ExpectEntry("T2", "A2", 2);
-}
-
-TEST_F(IndexReaders, AMarkerAsAnAuthorIsTextToTheListAndAMarkerToTheEntryCount) {
-  // The second entry's title is a number, so that the entry count, one line
-  // out of step, still finds a length where it looks for one.
-  folder_.WriteIndex(
-      Section("intro", {{"T1", std::string(kMarker), "D1", "5"}, {"12", "A2", "D2", "7"}}));
-  LoadSection("intro", 3);
-  EXPECT_EQ(MagState.EntryLines, 2);
-  EXPECT_EQ(MagState.Titles[2].Text(), "12");
-  LoadEntry("intro", 2);
-  ExpectEntry("D1", "5", 12);
+// Four of the five ways the two readers part; the fifth, the length line,
+// follows.
+TEST_F(IndexReaders, PartWaysWhereTheListAndTheEntryCountReadDifferently) {
+  struct Case {
+    const char* name;
+    std::string index;
+    int listed;                     // entries LoadSection reads, of 3
+    std::string last_listed_title;  // Titles slot `listed`
+    int selected;
+    EntryLines entry;  // what LoadEntry then yields (the description is dropped)
+  };
+  const Case cases[] = {
+      {"an EOF line before the key ends only the list's key search",
+       Line("EOF") + Section("packs", {{"Pack", "P", "pack review", "5"}}) +
+           Section("intro", {{"Intro", "I", "intro text", "6"}}),
+       1,
+       "Pack",
+       1,
+       {"Intro", "I", "", "6"}},
+      {"too few entries end the list at EOS while the count runs on",
+       Section("intro", {{"T1", "A1", "D1", "1"}, {"T2", "A2", "D2", "2"}}) +
+           Section("arti", {{"Next", "N", "next section", "9"}}),
+       2,
+       "T2",
+       3,
+       {"Next", "N", "", "9"}},
+      {"an author EOS ends the list but not the count",
+       Section("intro", {{"T1", "EOS", "D1", "1"}, {"T2", "A2", "D2", "2"}}),
+       1,
+       "T1",
+       2,
+       {"T2", "A2", "", "2"}},
+      // The second title is a number, so that the count, one line out of step,
+      // still finds a length where it looks for one.
+      {"a marker as an author is text to the list and a marker to the count",
+       Section("intro", {{"T1", std::string(kMarker), "D1", "5"}, {"12", "A2", "D2", "7"}}),
+       2,
+       "12",
+       2,
+       {"D1", "5", "", "12"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder_.WriteIndex(c.index);
+    EXPECT_EQ(LoadSection("intro", 3).exit_code, 0) << c.name;
+    EXPECT_EQ(MagState.EntryLines, c.listed) << c.name;
+    EXPECT_EQ(MagState.Titles[c.listed].Text(), c.last_listed_title) << c.name;
+    EXPECT_EQ(MagState.Titles[3].Text(), "earlier title") << c.name;
+    EXPECT_EQ(LoadEntry("intro", c.selected).exit_code, 0) << c.name;
+    ExpectEntry(c.entry.title, c.entry.author, std::stoi(c.entry.length));
+  }
 }
 
 TEST_F(IndexReaders, OnlyTheEntryReaderNeedsANumberAsTheLength) {
@@ -193,6 +205,7 @@ TEST_F(IndexReaders, FindNothingWhereNoLineEqualsTheKey) {
       {"no such key", Section("arti", {{"A", "B", "C", "5"}}) + Line("EOF")},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     folder_.WriteIndex(c.index);
     EXPECT_EQ(LoadSection("intro", 3).exit_code, 0) << c.name;
     EXPECT_EQ(MagState.EntryLines, 0) << c.name;
