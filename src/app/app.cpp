@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/exit_status.h"
+#include "app/interactive_front_end.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/headless/key_script.h"
 #include "machine/run_stopped.h"
@@ -60,6 +61,22 @@ int RunProgram(const Program& program, machine::Machine& machine) {
   }
 }
 
+// A run shown to a person, in the window or the terminal.
+int RunInteractive(const CommandLine& command_line, const Program& program) {
+  std::string error;
+  const std::unique_ptr<frontends::InteractiveFrontEnd> front_end =
+      OpenInteractiveFrontEnd(command_line, error);
+  if (!front_end) {
+    std::cerr << "vel3: " << error << '\n';
+    return kExitUsage;
+  }
+  machine::Machine machine(*front_end, MachineOptionsOf(command_line));
+  front_end->watch(machine.vga());
+  const int status = RunProgram(program, machine);
+  front_end->finish();
+  return status;
+}
+
 }  // namespace
 
 int RunVel3(int argc, const char* const* argv, const Program& program) {
@@ -67,6 +84,11 @@ int RunVel3(int argc, const char* const* argv, const Program& program) {
   if (const std::optional<int> status =
           ParseCommandLine(argc, argv, command_line, std::cout, std::cerr)) {
     return *status;
+  }
+
+  if (command_line.front_end != "headless" &&
+      (!command_line.front_end.empty() || !AsksForHeadless(command_line))) {
+    return RunInteractive(command_line, program);
   }
 
   const std::optional<std::string> script = KeyScriptText(command_line);

@@ -9,9 +9,7 @@
 namespace vel3::app {
 namespace {
 
-// The front ends this build has; the terminal and the window join the list
-// as they are built.
-const std::vector<std::string> kFrontEnds{"headless"};
+const std::vector<std::string> kFrontEnds{"window", "terminal", "headless"};
 
 constexpr const char* kDescription =
     "vel3 reads the disk magazine in FOLDER on an emulated VGA PC.";
@@ -23,15 +21,28 @@ Ctrl-Break, or 'x' for the character x. A key is typed the next time the
 program waits for one; +N before a key types it N ms of machine time after
 the key before it, whether the program waits or not.
 
+Front ends (--frontend): the window (SDL2) when a display can be opened,
+otherwise the terminal when standard input and output are one; headless,
+with keys from a key script, when a key script or an output is given.
+In the window Alt+Enter or F11 switches to fullscreen and back; Ctrl+C,
+Ctrl+Break and closing the window work as Ctrl-Break. In the terminal Ctrl+C
+is Ctrl-Break and Ctrl+Z suspends the reader.
+
 Exit status:
   the program's own exit code when it ends by itself
-  64   bad usage: an unknown option, an unknown key token, a missing folder
+  64   bad usage: an unknown option, an unknown key token, a missing folder,
+       or no front end can be opened (the message says which to choose)
   70   an internal error of vel3
   74   an output file cannot be written (the message names it)
   254  the key script ran out while the program waited for a key
        (the outputs are written first))";
 
 }  // namespace
+
+bool AsksForHeadless(const CommandLine& command_line) {
+  return command_line.keys || command_line.keys_file || command_line.screenshot ||
+         command_line.dump || command_line.frames_directory || command_line.trace;
+}
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& command_line,
                                     std::ostream& out, std::ostream& err) {
@@ -41,9 +52,21 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                  "the magazine folder, which is the DOS current directory")
       ->check(CLI::ExistingDirectory)
       ->capture_default_str();
-  cli.add_option("--frontend", command_line.front_end, "how the screen is shown")
-      ->check(CLI::IsMember(kFrontEnds))
-      ->capture_default_str();
+  cli.add_option("--frontend", command_line.front_end,
+                 "how the screen is shown: window, terminal or headless (default: chosen, see "
+                 "below)")
+      ->check(CLI::IsMember(kFrontEnds));
+  cli.add_option("--scale", command_line.scale,
+                 "window: open at N times the picture's size (default: the largest that fits)")
+      ->check(CLI::PositiveNumber)
+      ->type_name("N");
+  cli.add_flag("--fullscreen", command_line.fullscreen, "window: start in fullscreen");
+  cli.add_flag("--square-pixels", command_line.square_pixels,
+               "window: show the 720x400 pixels square instead of in a 4:3 monitor's shape");
+  cli.add_flag_callback(
+      "--no-linger", [&command_line] { command_line.linger = false; },
+      "window: close at once when the program ends, instead of keeping the last "
+      "picture until a key is pressed");
   CLI::Option* keys =
       cli.add_option("--keys", command_line.keys, "the key script")->type_name("SCRIPT");
   cli.add_option("--keys-file", command_line.keys_file, "read the key script from FILE")

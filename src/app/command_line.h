@@ -11,7 +11,9 @@ namespace vel3::app {
 
 struct CommandLine {
   std::filesystem::path folder = ".";
-  std::string front_end = "headless";
+  // "window", "terminal" or "headless"; empty to choose (see
+  // interactive_front_end.h).
+  std::string front_end;
   // The key script: given as text, or read from a file.
   std::optional<std::string> keys;
   std::optional<std::filesystem::path> keys_file;
@@ -21,7 +23,17 @@ struct CommandLine {
   std::optional<std::filesystem::path> trace;
   double speed_factor = 1.0;
   std::optional<std::filesystem::path> drive_c;
+  // The window's size in multiples of the picture; 0 for the largest that fits.
+  int scale = 0;
+  bool fullscreen = false;
+  bool square_pixels = false;
+  // The window stays open with the last picture until a key is pressed.
+  bool linger = true;
 };
+
+// The options of the headless front end were given: the key script or an
+// output of the run.
+bool AsksForHeadless(const CommandLine& command_line);
 
 // Reads the command line into `command_line`. Returns the exit status when the
 // process is to end at once: after --help (its text on `out`), or after a

@@ -136,7 +136,7 @@ TEST_F(Vel3Command, AUsedUpScriptEndsTheRunWith254AfterWritingTheOutputs) {
   EXPECT_EQ(run.status, 254);
   EXPECT_NE(run.err.find("key script"), std::string::npos) << run.err;
   EXPECT_EQ(Contents(Path("cells.bin")).size(), 4000u);
-  EXPECT_EQ(Vel3({Magazine()}).status, 254);
+  EXPECT_EQ(Vel3({Magazine(), "--frontend", "headless"}).status, 254);
 }
 
 TEST_F(Vel3Command, TakesTheScriptFromAFile) {

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "frontends/interactive/interactive_front_end.h"
 #include "frontends/interactive/real_time_pacing.h"
 #include "frontends/terminal/terminal_keys.h"
 #include "frontends/terminal/terminal_painter.h"
 #include "frontends/terminal/terminal_session.h"
-#include "machine/frontend.h"
 
 namespace vel3::machine {
 class Vga;
@@ -28,7 +28,7 @@ class Vga;
 
 namespace vel3::frontends {
 
-class TerminalFrontEnd final : public machine::FrontEnd {
+class TerminalFrontEnd final : public InteractiveFrontEnd {
  public:
   // A lone ESC that no more bytes follow within this time is the Esc key.
   static constexpr std::chrono::milliseconds kEscapeWait{50};
@@ -38,7 +38,7 @@ class TerminalFrontEnd final : public machine::FrontEnd {
   explicit TerminalFrontEnd(int input_fd = STDIN_FILENO, int output_fd = STDOUT_FILENO);
 
   // The adapter whose screen is drawn.
-  void watch(const machine::Vga& vga) { vga_ = &vga; }
+  void watch(const machine::Vga& vga) override { vga_ = &vga; }
 
   void present(const machine::PresentedFrame& frame) override;
   void synchronize(machine::MachineTime now, machine::Keyboard& keyboard) override;
@@ -48,7 +48,7 @@ class TerminalFrontEnd final : public machine::FrontEnd {
   // The program has ended: draws the screen as the adapter was left, puts
   // the terminal's cursor at the program's cursor (at the start of the next
   // line when that is not in column 1) and gives the terminal back.
-  void finish();
+  void finish() override;
 
  private:
   // Scrolls what the terminal shows out of the way, up into its history.

@@ -17,6 +17,19 @@ SDL_Texture* CreatePictureTexture(SDL_Renderer* renderer) {
                            machine::kFrameWidth, machine::kFrameHeight);
 }
 
+// SDL falls back to drivers that draw into memory when it finds no display.
+// They serve tests that ask for them by name (SDL_VIDEODRIVER), but a
+// window that nobody can see is no front end to choose by default.
+bool ShowsAPerson(const char* driver) {
+  if (driver == nullptr)
+    return false;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy" && name != "evdev")
+    return true;
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  return requested != nullptr && name == requested;
+}
+
 }  // namespace
 
 WindowFrontEnd::WindowFrontEnd(WindowOptions options)
@@ -27,6 +40,10 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options)
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw WindowUnavailable(std::string("no display can be opened: ") + SDL_GetError());
+  }
+  if (!ShowsAPerson(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw WindowUnavailable("no display can be opened (no X11 or Wayland display is set)");
   }
   int scale = options_.scale;
   if (scale <= 0) {

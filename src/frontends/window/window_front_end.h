@@ -17,9 +17,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "frontends/interactive/interactive_front_end.h"
 #include "frontends/interactive/real_time_pacing.h"
 #include "frontends/window/window_input.h"
-#include "machine/frontend.h"
 
 namespace vel3::machine {
 class Vga;
@@ -44,7 +44,7 @@ class WindowUnavailable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class WindowFrontEnd final : public machine::FrontEnd {
+class WindowFrontEnd final : public InteractiveFrontEnd {
  public:
   // Opens the window; throws WindowUnavailable with SDL's reason.
   explicit WindowFrontEnd(WindowOptions options);
@@ -53,7 +53,7 @@ class WindowFrontEnd final : public machine::FrontEnd {
   WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
   // The adapter whose picture the window shows when the program has ended.
-  void watch(const machine::Vga& vga) { vga_ = &vga; }
+  void watch(const machine::Vga& vga) override { vga_ = &vga; }
 
   void present(const machine::PresentedFrame& frame) override;
   void synchronize(machine::MachineTime now, machine::Keyboard& keyboard) override;
@@ -63,7 +63,7 @@ class WindowFrontEnd final : public machine::FrontEnd {
   // The program has ended: shows the adapter as it was left until a key is
   // pressed or the window is closed; at once without linger, or when the
   // window was closed already.
-  void finish();
+  void finish() override;
 
   std::uint32_t window_id() const { return SDL_GetWindowID(window_); }
   bool closed() const { return closed_; }

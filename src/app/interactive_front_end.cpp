@@ -1,0 +1,50 @@
+#include "app/interactive_front_end.h"
+
+#include "frontends/terminal/terminal_front_end.h"
+#include "frontends/window/window_front_end.h"
+
+namespace vel3::app {
+namespace {
+
+frontends::WindowOptions WindowOptionsOf(const CommandLine& command_line) {
+  return frontends::WindowOptions{
+      .scale = command_line.scale,
+      .fullscreen = command_line.fullscreen,
+      .square_pixels = command_line.square_pixels,
+      .linger = command_line.linger,
+  };
+}
+
+}  // namespace
+
+std::unique_ptr<frontends::InteractiveFrontEnd> OpenInteractiveFrontEnd(
+    const CommandLine& command_line, std::string& error) {
+  std::string window_problem;
+  if (command_line.front_end != "terminal") {
+    try {
+      return std::make_unique<frontends::WindowFrontEnd>(WindowOptionsOf(command_line));
+    } catch (const frontends::WindowUnavailable& problem) {
+      window_problem = problem.what();
+    }
+    if (command_line.front_end == "window") {
+      error = "the window front end: " + window_problem +
+              "; choose --frontend terminal to read in this terminal";
+      return nullptr;
+    }
+  }
+  try {
+    return std::make_unique<frontends::TerminalFrontEnd>();
+  } catch (const frontends::TerminalUnavailable& problem) {
+    if (command_line.front_end == "terminal") {
+      error = std::string("the terminal front end: ") + problem.what() +
+              "; run vel3 in a terminal, or choose --frontend window";
+    } else {
+      error = "no front end can be opened: " + window_problem + ", and " + problem.what() +
+              ". Run vel3 on a desktop (--frontend window) or in a terminal (--frontend "
+              "terminal), or choose --frontend headless with a key script (--keys)";
+    }
+    return nullptr;
+  }
+}
+
+}  // namespace vel3::app
