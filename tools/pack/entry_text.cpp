@@ -72,6 +72,11 @@ std::vector<TextFault> EntryTextFaults(EntryField field, std::string_view text) 
   if (text.size() > limit) {
     faults.push_back({Severity::kError, "the " + name + " has " + std::to_string(text.size()) +
                                             " characters, more than " + std::to_string(limit)});
+  } else if (field == EntryField::kTitle && text.size() > kViewerCharacters) {
+    faults.push_back({Severity::kWarning, "the title has " + std::to_string(text.size()) +
+                                              " characters; the viewer shows its first " +
+                                              std::to_string(kViewerCharacters) +
+                                              " and the rest wraps into the row the page covers"});
   } else if (field == EntryField::kDescription && text.size() > kCentredDescriptionCharacters) {
     faults.push_back(
         {Severity::kWarning,

@@ -16,11 +16,13 @@ namespace vel3::tools {
 
 enum class EntryField { kTitle, kAuthor, kDescription };
 
-// The list and the viewer show 30 characters of a title.
+// The readers keep 30 characters of a title, and the list shows them all.
 inline constexpr std::size_t kTitleCharacters = 30;
-// The viewer writes the author from column 59 of row 7: 22 characters reach
-// column 80, the rest wraps into the row below.
-inline constexpr std::size_t kAuthorCharacters = 22;
+// The viewer writes the author and the title from column 59 of rows 7 and 8:
+// 22 characters reach column 80, the rest wraps into the row below, where
+// the title's rest is covered by the page.
+inline constexpr std::size_t kViewerCharacters = 22;
+inline constexpr std::size_t kAuthorCharacters = kViewerCharacters;
 // The list keeps 78 characters of a description.
 inline constexpr std::size_t kDescriptionCharacters = 78;
 // The list centres a description at column 38 - length / 2 on a row blanked
