@@ -20,10 +20,11 @@ namespace fs = std::filesystem;
 
 class SectionChecker {
  public:
-  SectionChecker(const fs::path& folder, const std::string& index_file,
+  SectionChecker(const fs::path& folder, IssueReaders& readers, const std::string& index_file,
                  const std::vector<std::string>& index_lines, const shell::SectionRow& row,
                  Findings& findings)
       : folder_(folder),
+        readers_(readers),
         index_file_(index_file),
         index_lines_(index_lines),
         key_(row.key),
@@ -31,7 +32,7 @@ class SectionChecker {
         findings_(findings) {}
 
   void Check() {
-    const ListedSection listed = RunLoadSection(folder_, key_, total_);
+    const ListedSection listed = readers_.load_section(key_, total_);
     if (!listed.failure.empty()) {
       Report(Severity::kError, index_file_, 0, 0,
              "LoadSection stops the magazine: " + listed.failure);
@@ -65,7 +66,7 @@ class SectionChecker {
                  "\" of another entry");
     }
 
-    const ChosenEntry chosen = RunLoadEntry(folder_, key_, item);
+    const ChosenEntry chosen = readers_.load_entry(key_, item);
     if (!chosen.failure.empty()) {
       Report(Severity::kError, index_file_, lines->title_line + 3, item,
              "LoadEntry stops the magazine: " + chosen.failure);
@@ -134,6 +135,7 @@ class SectionChecker {
   }
 
   const fs::path& folder_;
+  IssueReaders& readers_;
   const std::string& index_file_;
   const std::vector<std::string>& index_lines_;
   std::string key_;
@@ -156,8 +158,9 @@ void CheckIssue(const fs::path& folder, Findings& findings) {
   }
   CheckIndexBytes(*bytes, index_file, findings);
   const std::vector<std::string> lines = ReaderLines(*bytes);
+  IssueReaders readers(folder);
   for (const shell::SectionRow& row : shell::SectionTable)
-    SectionChecker(folder, index_file, lines, row, findings).Check();
+    SectionChecker(folder, readers, index_file, lines, row, findings).Check();
 }
 
 }  // namespace vel3::tools

@@ -1,6 +1,5 @@
 #include "tools/pack/reader_runs.h"
 
-#include <functional>
 #include <sstream>
 
 #include "content/index_readers.h"
@@ -10,21 +9,34 @@
 #include "shell/mag_state.h"
 
 namespace vel3::tools {
-namespace {
 
 using shell::MagState;
 
-// Runs `routine` as the program; MagState keeps what it left. Returns the
-// runtime error report and its explanation, or an empty string.
-std::string RunOnMachine(const std::filesystem::path& folder,
-                         const std::function<void()>& routine) {
-  frontends::HeadlessFrontEnd front_end({}, {});
-  machine::MachineOptions options;
-  options.current_directory = folder;
-  machine::Machine pc(front_end, options);
+// One machine serves every run: each run's start-up clears the program's
+// globals and its end closes the files it left open.
+struct IssueReaders::Machine {
+  explicit Machine(const std::filesystem::path& folder)
+      : front_end({}, {}), pc(front_end, OptionsFor(folder)) {}
+
+  static machine::MachineOptions OptionsFor(const std::filesystem::path& folder) {
+    machine::MachineOptions options;
+    options.current_directory = folder;
+    return options;
+  }
+
+  frontends::HeadlessFrontEnd front_end;
+  machine::Machine pc;
+};
+
+IssueReaders::IssueReaders(const std::filesystem::path& folder)
+    : machine_(std::make_unique<Machine>(folder)) {}
+
+IssueReaders::~IssueReaders() = default;
+
+std::string IssueReaders::run(const std::function<void()>& routine) {
   std::ostringstream report;
   std::ostringstream explanation;
-  if (platform::RunProgram(pc, routine, report, explanation) == 0)
+  if (platform::RunProgram(machine_->pc, routine, report, explanation) == 0)
     return std::string();
   std::string failure = report.str() + explanation.str();
   while (!failure.empty() && (failure.back() == '\n' || failure.back() == '\r'))
@@ -36,11 +48,9 @@ std::string RunOnMachine(const std::filesystem::path& folder,
   return failure;
 }
 
-}  // namespace
-
-ListedSection RunLoadSection(const std::filesystem::path& folder, std::string_view key, int total) {
+ListedSection IssueReaders::load_section(std::string_view key, int total) {
   ListedSection section;
-  section.failure = RunOnMachine(folder, [&] {
+  section.failure = run([&] {
     MagState.SectionKey = key;
     MagState.SectionTotal = static_cast<std::int16_t>(total);
     content::LoadSection();
@@ -55,9 +65,9 @@ ListedSection RunLoadSection(const std::filesystem::path& folder, std::string_vi
   return section;
 }
 
-ChosenEntry RunLoadEntry(const std::filesystem::path& folder, std::string_view key, int item) {
+ChosenEntry IssueReaders::load_entry(std::string_view key, int item) {
   ChosenEntry entry;
-  entry.failure = RunOnMachine(folder, [&] {
+  entry.failure = run([&] {
     MagState.SectionKey = key;
     MagState.Selected = static_cast<std::int16_t>(item);
     content::LoadEntry();

@@ -6,6 +6,8 @@
 // errors reported as the magazine reports them).
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +31,25 @@ struct ChosenEntry {
   std::string failure;
 };
 
-ListedSection RunLoadSection(const std::filesystem::path& folder, std::string_view key, int total);
-ChosenEntry RunLoadEntry(const std::filesystem::path& folder, std::string_view key, int item);
+class IssueReaders {
+ public:
+  explicit IssueReaders(const std::filesystem::path& folder);
+  ~IssueReaders();
+  IssueReaders(const IssueReaders&) = delete;
+  IssueReaders& operator=(const IssueReaders&) = delete;
+
+  // LoadSection for the section `key` of `total` entries.
+  ListedSection load_section(std::string_view key, int total);
+  // LoadEntry for entry `item` (from 1) of the section `key`.
+  ChosenEntry load_entry(std::string_view key, int item);
+
+ private:
+  struct Machine;
+  // Runs `routine` as the program; returns the runtime error report, or an
+  // empty string when it ran to its end.
+  std::string run(const std::function<void()>& routine);
+
+  std::unique_ptr<Machine> machine_;
+};
 
 }  // namespace vel3::tools
