@@ -29,7 +29,10 @@ struct TerminalKey {
   Kind kind = Kind::kKeyStroke;
   machine::KeyStroke stroke;
 
-  bool operator==(const TerminalKey&) const = default;
+  bool operator==(const TerminalKey& other) const {
+    return kind == other.kind && stroke.scan_code == other.stroke.scan_code &&
+           stroke.character == other.stroke.character;
+  }
 };
 
 class TerminalKeyDecoder {

@@ -166,8 +166,13 @@ void OnStop(int) {
   sigaddset(&stop, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);
-  // Continued: OnContinue has taken the terminal again.
+  // Continued; or not stopped at all, as when no shell is left to continue
+  // the process (an orphaned process group ignores the stop).
   SetAction(SIGTSTP, OnStop, nullptr);
+  if (g_session.in_raw_mode == 0) {
+    EnterRawMode();
+    g_session.resumed = 1;
+  }
   errno = saved_errno;
 }
 

@@ -33,7 +33,10 @@ struct WindowInput {
   Kind kind = Kind::kKeyStroke;
   machine::KeyStroke stroke;
 
-  bool operator==(const WindowInput&) const = default;
+  bool operator==(const WindowInput& other) const {
+    return kind == other.kind && stroke.scan_code == other.stroke.scan_code &&
+           stroke.character == other.stroke.character;
+  }
 };
 
 // Appends what `event` means; events that mean nothing add nothing.

@@ -1,0 +1,229 @@
+#include "pty_run.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+#include "frontends/terminal/terminal_front_end.h"
+#include "machine/machine.h"
+
+namespace vel3::frontends::testing {
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(10);
+
+void WriteAll(int fd, const void* data, std::size_t length) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (length > 0) {
+    const ssize_t written = ::write(fd, bytes, length);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+      return;
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+bool ReadAll(int fd, void* data, std::size_t length) {
+  auto* bytes = static_cast<char*>(data);
+  while (length > 0) {
+    const ssize_t count = ::read(fd, bytes, length);
+    if (count < 0 && errno == EINTR)
+      continue;
+    if (count <= 0)
+      return false;
+    bytes += count;
+    length -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+template <typename Ready>
+bool WaitUntil(Ready ready) {
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > give_up)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The program's process: the terminal front end on the pseudo-terminal.
+[[noreturn]] void RunProgram(const PtyRun::Program& program, int report_fd) {
+  int code = 70;
+  try {
+    TerminalFrontEnd front_end;
+    machine::Machine machine(front_end, {});
+    front_end.watch(machine.vga());
+    code = program(machine, report_fd);
+    front_end.finish();
+  } catch (const std::exception&) {
+    code = 70;
+  }
+  _exit(code);
+}
+
+}  // namespace
+
+PtyRun::PtyRun(int columns, int rows, Program program) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  if (openpty(&master_fd_, &slave_fd_, nullptr, nullptr, &size) != 0) {
+    throw std::runtime_error("openpty failed");
+  }
+  tcgetattr(slave_fd_, &initial_modes_);
+  int report[2];
+  int control[2];
+  int go[2];
+  if (pipe(report) != 0 || pipe(control) != 0 || pipe(go) != 0)
+    throw std::runtime_error("pipe");
+
+  leader_pid_ = fork();
+  if (leader_pid_ == 0) {
+    // The session leader: the pseudo-terminal becomes its controlling
+    // terminal, and the program runs in the foreground process group.
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    setsid();
+    ioctl(slave_fd_, TIOCSCTTY, 0);
+    const pid_t program_pid = fork();
+    if (program_pid == 0) {
+      setpgid(0, 0);
+      char ready = 0;
+      ReadAll(go[0], &ready, 1);
+      dup2(slave_fd_, STDIN_FILENO);
+      dup2(slave_fd_, STDOUT_FILENO);
+      dup2(slave_fd_, STDERR_FILENO);
+      for (int fd : {master_fd_, slave_fd_, report[0], control[0], control[1], go[0], go[1]}) {
+        close(fd);
+      }
+      RunProgram(program, report[1]);
+    }
+    setpgid(program_pid, program_pid);
+    ::signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(slave_fd_, program_pid);
+    WriteAll(go[1], "g", 1);
+    WriteAll(control[1], &program_pid, sizeof program_pid);
+    int status = 0;
+    while (waitpid(program_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    WriteAll(control[1], &status, sizeof status);
+    _exit(0);
+  }
+  close(report[1]);
+  close(control[1]);
+  close(go[0]);
+  close(go[1]);
+  report_fd_ = report[0];
+  control_fd_ = control[0];
+  if (!ReadAll(control_fd_, &program_pid_, sizeof program_pid_)) {
+    throw std::runtime_error("the program did not start");
+  }
+  reader_ = std::thread([this] { read_output(); });
+}
+
+PtyRun::~PtyRun() {
+  if (!status_) {
+    kill(program_pid_, SIGKILL);
+    wait();
+  }
+  stop_ = true;
+  reader_.join();
+  for (int fd : {master_fd_, slave_fd_, report_fd_, control_fd_})
+    close(fd);
+}
+
+void PtyRun::read_output() {
+  char buffer[4096];
+  while (!stop_) {
+    pollfd input{master_fd_, POLLIN, 0};
+    if (poll(&input, 1, 20) <= 0 || (input.revents & POLLIN) == 0)
+      continue;
+    const ssize_t count = ::read(master_fd_, buffer, sizeof buffer);
+    if (count <= 0)
+      continue;
+    const std::lock_guard lock(mutex_);
+    output_.append(buffer, static_cast<std::size_t>(count));
+  }
+}
+
+void PtyRun::send(std::string_view bytes) {
+  WriteAll(master_fd_, bytes.data(), bytes.size());
+}
+
+std::string PtyRun::output() const {
+  const std::lock_guard lock(mutex_);
+  return output_;
+}
+
+bool PtyRun::wait_for_output(const std::function<bool(const std::string&)>& ready) const {
+  return WaitUntil([&] { return ready(output()); });
+}
+
+std::optional<std::string> PtyRun::read_report(std::size_t count) const {
+  std::string report;
+  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+  while (report.size() < count) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        give_up - std::chrono::steady_clock::now());
+    pollfd input{report_fd_, POLLIN, 0};
+    if (left.count() <= 0 || poll(&input, 1, static_cast<int>(left.count())) <= 0) {
+      return std::nullopt;
+    }
+    char byte = 0;
+    if (::read(report_fd_, &byte, 1) != 1)
+      return std::nullopt;
+    report += byte;
+  }
+  return report;
+}
+
+termios PtyRun::modes() const {
+  termios modes{};
+  tcgetattr(slave_fd_, &modes);
+  return modes;
+}
+
+bool PtyRun::wait_for_modes(const std::function<bool(const termios&)>& ready) const {
+  return WaitUntil([&] { return ready(modes()); });
+}
+
+void PtyRun::resize(int columns, int rows) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ioctl(master_fd_, TIOCSWINSZ, &size);
+}
+
+void PtyRun::signal(int signal_number) const {
+  kill(program_pid_, signal_number);
+}
+
+int PtyRun::wait() {
+  if (!status_) {
+    int status = 0;
+    status_ = ReadAll(control_fd_, &status, sizeof status) ? status : -1;
+    while (waitpid(leader_pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  return *status_;
+}
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+}  // namespace vel3::frontends::testing

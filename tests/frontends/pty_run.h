@@ -1,0 +1,81 @@
+#pragma once
+
+// Runs a program on the terminal front end in a child process whose
+// terminal is the slave side of a pseudo-terminal, and plays the terminal
+// (and the person at it) from the master side: it sends key bytes, collects
+// what the front end draws, reads the terminal's modes and sends signals.
+//
+// The program runs in a process group of its own in the foreground of the
+// pseudo-terminal's session, below a small session leader, so that job
+// control (Ctrl+Z, SIGTSTP) works there as under a shell.
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace vel3::machine {
+class Machine;
+}
+
+namespace vel3::frontends::testing {
+
+class PtyRun {
+ public:
+  // Runs on the machine; `report_fd` is a pipe to the test. Its result is
+  // the exit code; an exception ends the process with 70.
+  using Program = std::function<int(machine::Machine& machine, int report_fd)>;
+
+  PtyRun(int columns, int rows, Program program);
+  ~PtyRun();
+  PtyRun(const PtyRun&) = delete;
+  PtyRun& operator=(const PtyRun&) = delete;
+
+  // Types bytes on the terminal.
+  void send(std::string_view bytes);
+  // Everything the program's terminal received so far.
+  std::string output() const;
+  // Waits (a few seconds at most) until the output satisfies `ready`.
+  bool wait_for_output(const std::function<bool(const std::string&)>& ready) const;
+  // Reads `count` bytes that the program wrote to `report_fd`; nullopt when
+  // they do not come within a few seconds.
+  std::optional<std::string> read_report(std::size_t count) const;
+
+  termios modes() const;
+  // The modes the terminal had before the program started.
+  const termios& initial_modes() const { return initial_modes_; }
+  // Waits (a few seconds at most) until the modes satisfy `ready`.
+  bool wait_for_modes(const std::function<bool(const termios&)>& ready) const;
+
+  void resize(int columns, int rows);
+  void signal(int signal_number) const;
+  // Waits for the program to end; returns its wait status, as waitpid gives it.
+  int wait();
+
+ private:
+  void read_output();
+
+  int master_fd_ = -1;
+  int slave_fd_ = -1;
+  int report_fd_ = -1;
+  int control_fd_ = -1;
+  pid_t leader_pid_ = -1;
+  pid_t program_pid_ = -1;
+  termios initial_modes_{};
+  std::optional<int> status_;
+  mutable std::mutex mutex_;
+  std::string output_;
+  std::atomic<bool> stop_{false};
+  std::thread reader_;
+};
+
+// Two terminal mode sets agree in everything the front end changes.
+bool SameModes(const termios& a, const termios& b);
+
+}  // namespace vel3::frontends::testing

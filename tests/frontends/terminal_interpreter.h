@@ -1,0 +1,56 @@
+#pragma once
+
+// A small terminal for the tests: it understands exactly the sequences the
+// terminal front end sends (CUP, ED 2, SGR 0 and 24-bit colours, DECTCEM,
+// DECAWM, CR, LF and UTF-8 text), keeps the cells they produce, and notes
+// every other control byte or sequence as a fault.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontends/terminal/terminal_screen.h"
+
+namespace vel3::frontends::testing {
+
+class TerminalInterpreter {
+ public:
+  TerminalInterpreter(int columns, int rows);
+
+  void feed(std::string_view bytes);
+
+  // 0-based.
+  const TerminalCell& cell(int row, int column) const { return cells_[row * columns_ + column]; }
+  int cursor_row() const { return cursor_row_; }
+  int cursor_column() const { return cursor_column_; }
+  bool cursor_visible() const { return cursor_visible_; }
+  bool wrapping() const { return wrapping_; }
+  // The characters written since the start, for counting what was sent.
+  int characters_written() const { return characters_written_; }
+  const std::vector<std::string>& faults() const { return faults_; }
+
+  // The text of one row, characters as UTF-8.
+  std::string row_text(int row) const;
+
+ private:
+  void sequence(std::string_view parameters, char final_byte);
+  void put(char32_t character);
+  void line_feed();
+
+  int columns_;
+  int rows_;
+  std::vector<TerminalCell> cells_;
+  int cursor_row_ = 0;
+  int cursor_column_ = 0;
+  bool cursor_visible_ = true;
+  bool wrapping_ = true;
+  bool pending_wrap_ = false;
+  Rgb foreground_{0xAA, 0xAA, 0xAA};
+  Rgb background_{0, 0, 0};
+  int characters_written_ = 0;
+  std::vector<std::string> faults_;
+  // Bytes of an escape sequence or a UTF-8 character not yet complete.
+  std::string held_;
+};
+
+}  // namespace vel3::frontends::testing
