@@ -9,7 +9,10 @@
 #include "app/interactive_front_end.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/headless/key_script.h"
+#include "frontends/png/png_file.h"
+#include "frontends/recording/recording_front_end.h"
 #include "machine/run_stopped.h"
+#include "machine/vga.h"
 
 namespace vel3::app {
 namespace {
@@ -33,7 +36,6 @@ std::optional<std::string> KeyScriptText(const CommandLine& command_line) {
 
 frontends::HeadlessOutputs OutputsOf(const CommandLine& command_line) {
   return frontends::HeadlessOutputs{
-      .screenshot = command_line.screenshot,
       .dump = command_line.dump,
       .frames_directory = command_line.frames_directory,
       .trace = command_line.trace,
@@ -61,6 +63,57 @@ int RunProgram(const Program& program, machine::Machine& machine) {
   }
 }
 
+// The outputs every front end can make: a recording of the whole run, and a
+// screenshot of the screen as it stands at the end (the picture the monitor
+// goes on showing while the program waits for a key or after it has ended).
+class SharedOutputs {
+ public:
+  // Returns false, with the message written, when the recording cannot be made.
+  bool open(const CommandLine& command_line) {
+    command_line_ = &command_line;
+    if (!command_line.record)
+      return true;
+    std::string error;
+    recording_ = frontends::GifRecording::Create(*command_line.record, error);
+    if (!recording_)
+      std::cerr << "vel3: " << error << '\n';
+    return recording_ != nullptr;
+  }
+
+  // The front end the machine talks to: `shown`, or a recording in front of it.
+  machine::FrontEnd& front_end(machine::FrontEnd& shown) {
+    if (!recording_)
+      return shown;
+    recorded_.emplace(shown, *recording_);
+    return *recorded_;
+  }
+
+  // After the run; returns the exit status, which `status` stays unless an
+  // output could not be written.
+  int finish(machine::Machine& machine, int status) {
+    std::string error;
+    if (recording_)
+      error = recording_->finish(machine.now());
+    if (command_line_->screenshot) {
+      auto picture = std::make_unique<machine::FrameImage>();
+      machine.vga().render(*picture);
+      if (std::string failed = frontends::WritePng(*command_line_->screenshot, *picture);
+          error.empty()) {
+        error = std::move(failed);
+      }
+    }
+    if (error.empty())
+      return status;
+    std::cerr << "vel3: " << error << '\n';
+    return kExitCannotWrite;
+  }
+
+ private:
+  const CommandLine* command_line_ = nullptr;
+  std::unique_ptr<frontends::GifRecording> recording_;
+  std::optional<frontends::RecordingFrontEnd> recorded_;
+};
+
 // A run shown to a person, in the window or the terminal.
 int RunInteractive(const CommandLine& command_line, const Program& program) {
   std::string error;
@@ -70,11 +123,14 @@ int RunInteractive(const CommandLine& command_line, const Program& program) {
     std::cerr << "vel3: " << error << '\n';
     return kExitUsage;
   }
-  machine::Machine machine(*front_end, MachineOptionsOf(command_line));
+  SharedOutputs outputs;
+  if (!outputs.open(command_line))
+    return kExitCannotWrite;
+  machine::Machine machine(outputs.front_end(*front_end), MachineOptionsOf(command_line));
   front_end->watch(machine.vga());
   const int status = RunProgram(program, machine);
   front_end->finish();
-  return status;
+  return outputs.finish(machine, status);
 }
 
 }  // namespace
@@ -107,7 +163,10 @@ int RunVel3(int argc, const char* const* argv, const Program& program) {
     std::cerr << "vel3: " << error << '\n';
     return kExitCannotWrite;
   }
-  machine::Machine machine(front_end, MachineOptionsOf(command_line));
+  SharedOutputs outputs;
+  if (!outputs.open(command_line))
+    return kExitCannotWrite;
+  machine::Machine machine(outputs.front_end(front_end), MachineOptionsOf(command_line));
   front_end.watch(machine.vga());
 
   const int status = RunProgram(program, machine);
@@ -116,7 +175,7 @@ int RunVel3(int argc, const char* const* argv, const Program& program) {
     std::cerr << "vel3: " << error << '\n';
     return kExitCannotWrite;
   }
-  return status;
+  return outputs.finish(machine, status);
 }
 
 }  // namespace vel3::app

@@ -73,8 +73,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
       ->check(CLI::ExistingFile)
       ->excludes(keys);
   cli.add_option("--screenshot", command_line.screenshot,
-                 "write the last frame shown as a PNG picture")
+                 "write the screen as it stands at the end as a PNG picture (any front end)")
       ->type_name("FILE.png");
+  cli.add_option("--record", command_line.record,
+                 "record everything shown, from start to end, as an animated GIF (any front end)")
+      ->type_name("FILE.gif");
   cli.add_option("--dump", command_line.dump,
                  "write the 80x25 cells shown at the end, character then attribute (4000 bytes)")
       ->type_name("FILE");

@@ -18,6 +18,7 @@ struct CommandLine {
   std::optional<std::string> keys;
   std::optional<std::filesystem::path> keys_file;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> dump;
   std::optional<std::filesystem::path> frames_directory;
   std::optional<std::filesystem::path> trace;

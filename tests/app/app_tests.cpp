@@ -1,9 +1,12 @@
 // The vel3 command as a process: its outputs and its exit statuses.
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +183,94 @@ TEST_F(Vel3Command, HelpTellsTheExitStatuses) {
                            "--speed", "--drive-c", "--frontend", "64", "74", "254"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
   }
+}
+
+// A recording played back as a viewer plays it: each GIF image drawn over
+// the ones before, with its delay.
+struct PlayedGif {
+  std::vector<std::vector<std::uint8_t>> pictures;  // RGBA, 720x400
+  int total_delay_hundredths = 0;
+};
+
+PlayedGif PlayGif(const fs::path& path) {
+  PlayedGif played;
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
+    ADD_FAILURE() << "cannot read " << path;
+    return played;
+  }
+  std::vector<std::uint8_t> canvas(720 * 400 * 4, 0);
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    const GifImageDesc& desc = image.ImageDesc;
+    for (int y = 0; y < desc.Height; ++y) {
+      for (int x = 0; x < desc.Width; ++x) {
+        const GifColorType colour = desc.ColorMap->Colors[image.RasterBits[y * desc.Width + x]];
+        std::uint8_t* pixel = &canvas[((desc.Top + y) * 720 + desc.Left + x) * 4];
+        pixel[0] = colour.Red;
+        pixel[1] = colour.Green;
+        pixel[2] = colour.Blue;
+        pixel[3] = 0xFF;
+      }
+    }
+    GraphicsControlBlock control{};
+    DGifSavedExtensionToGCB(gif, i, &control);
+    played.total_delay_hundredths += control.DelayTime;
+    played.pictures.push_back(canvas);
+  }
+  DGifCloseFile(gif, &error);
+  return played;
+}
+
+std::vector<std::uint8_t> ReadPng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<std::uint8_t> pixels;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+    ADD_FAILURE() << "cannot read " << path;
+    return pixels;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  pixels.resize(PNG_IMAGE_SIZE(image));
+  png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+  return pixels;
+}
+
+TEST_F(Vel3Command, RecordsTheFramesShownForTheMachineTime) {
+  const Outcome run = Vel3({Magazine(), "--keys", "+400 Esc", "--record", Path("clip.gif"),
+                            "--frames", Path("frames"), "--trace", Path("trace.txt")});
+  ASSERT_EQ(run.status, 7) << run.err;
+
+  // The frames whose picture differs from the one before, as the renderer drew them.
+  const std::vector<std::string> trace = Lines(Path("trace.txt"));
+  ASSERT_FALSE(trace.empty());
+  std::vector<std::vector<std::uint8_t>> changed_frames;
+  for (std::size_t i = 0; i < trace.size(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06zu.png", i);
+    std::vector<std::uint8_t> picture = ReadPng(Path("frames") + "/" + name);
+    if (changed_frames.empty() || picture != changed_frames.back())
+      changed_frames.push_back(std::move(picture));
+  }
+
+  const PlayedGif played = PlayGif(Path("clip.gif"));
+  ASSERT_EQ(played.pictures.size(), changed_frames.size());
+  for (std::size_t i = 0; i < changed_frames.size(); ++i)
+    EXPECT_TRUE(played.pictures[i] == changed_frames[i]) << "picture " << i;
+
+  const double first_ms = std::stod(trace.front());
+  const double last_ms = std::stod(trace.back());
+  // The run ends within a frame after the last one presented.
+  EXPECT_GE(played.total_delay_hundredths * 10.0, last_ms - first_ms - 10);
+  EXPECT_LE(played.total_delay_hundredths * 10.0, last_ms - first_ms + 1000.0 / 70 + 10);
+}
+
+TEST_F(Vel3Command, ARecordingThatCannotBeWrittenIsNamed) {
+  const std::string missing = Path("no-such-folder/clip.gif");
+  const Outcome run = Vel3({Magazine(), "--keys", "Esc", "--record", missing});
+  EXPECT_EQ(run.status, 74);
+  EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The headless front end's outputs: frame pictures, trace, dump, screenshot.
+// The headless front end's outputs: frame pictures, trace, dump.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -98,26 +98,6 @@ TEST_F(HeadlessOutputsTest, TheDumpHoldsTheCellsShownAtTheEnd) {
   EXPECT_EQ(dump[3], '\x07');
 }
 
-TEST_F(HeadlessOutputsTest, TheScreenshotIsTheLastFramePresented) {
-  HeadlessOutputs outputs;
-  outputs.screenshot = folder_ / "shot.png";
-  HeadlessFrontEnd front_end({}, outputs);
-  machine::Machine machine(front_end, {});
-  machine.wait_ms(20);
-  ASSERT_EQ(front_end.finish(machine.vga()), "");
-  EXPECT_EQ(Contents(folder_ / "shot.png").substr(0, 8), kPngSignature);
-}
-
-TEST_F(HeadlessOutputsTest, AScreenshotBeforeTheFirstFrameShowsTheAdapterAsItIs) {
-  HeadlessOutputs outputs;
-  outputs.screenshot = folder_ / "shot.png";
-  HeadlessFrontEnd front_end({}, outputs);
-  machine::Machine machine(front_end, {});
-  EXPECT_EQ(front_end.frames_presented(), 0u);
-  ASSERT_EQ(front_end.finish(machine.vga()), "");
-  EXPECT_EQ(Contents(folder_ / "shot.png").substr(0, 8), kPngSignature);
-}
-
 TEST_F(HeadlessOutputsTest, OutputsThatCannotBeWrittenAreNamed) {
   const fs::path missing = folder_ / "no-such-folder" / "file";
   {
@@ -133,9 +113,9 @@ TEST_F(HeadlessOutputsTest, OutputsThatCannotBeWrittenAreNamed) {
     HeadlessFrontEnd front_end({}, outputs);
     EXPECT_NE(front_end.open_outputs().find("plain-file"), std::string::npos);
   }
-  for (bool screenshot : {false, true}) {
+  {
     HeadlessOutputs outputs;
-    (screenshot ? outputs.screenshot : outputs.dump) = missing;
+    outputs.dump = missing;
     HeadlessFrontEnd front_end({}, outputs);
     machine::Machine machine(front_end, {});
     EXPECT_NE(front_end.finish(machine.vga()).find(missing.string()), std::string::npos);

@@ -102,14 +102,6 @@ std::string HeadlessFrontEnd::finish(const machine::Vga& vga) {
   }
   if (outputs_.dump)
     keep_first(WriteDump(*outputs_.dump, vga));
-  if (outputs_.screenshot) {
-    // The picture the monitor shows from the next retrace on: a run ends when
-    // the program waits for a key or has ended, and a page drawn just before
-    // that would be missing from the last frame already presented.
-    auto picture = std::make_unique<machine::FrameImage>();
-    vga.render(*picture);
-    keep_first(WritePng(*outputs_.screenshot, *picture));
-  }
   return error;
 }
 

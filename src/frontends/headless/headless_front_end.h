@@ -25,7 +25,6 @@ class Vga;
 namespace vel3::frontends {
 
 struct HeadlessOutputs {
-  std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> dump;
   std::optional<std::filesystem::path> frames_directory;
   std::optional<std::filesystem::path> trace;
@@ -40,7 +39,7 @@ class HeadlessFrontEnd final : public machine::FrontEnd {
   std::string open_outputs();
   // The trace reads the adapter's registers of each frame.
   void watch(machine::Vga& vga) { vga_ = &vga; }
-  // After the run: writes the screenshot and the dump. Returns an empty
+  // After the run: writes the dump. Returns an empty
   // string, or the message of the first output that could not be written
   // (a frame picture that failed during the run included).
   std::string finish(const machine::Vga& vga);

@@ -1,0 +1,33 @@
+#pragma once
+
+// Puts a recording between the machine and the front end that shows it: every
+// presented frame goes to the recording, then on to the front end unchanged.
+
+#include "frontends/recording/gif_recording.h"
+#include "machine/frontend.h"
+
+namespace vel3::frontends {
+
+class RecordingFrontEnd final : public machine::FrontEnd {
+ public:
+  RecordingFrontEnd(machine::FrontEnd& shown, GifRecording& recording)
+      : shown_(shown), recording_(recording) {}
+
+  void present(const machine::PresentedFrame& frame) override {
+    recording_.add(frame);
+    shown_.present(frame);
+  }
+  void synchronize(machine::MachineTime now, machine::Keyboard& keyboard) override {
+    shown_.synchronize(now, keyboard);
+  }
+  machine::MachineTime wait_for_key(machine::MachineTime now, machine::Keyboard& keyboard,
+                                    machine::KeyWait wait) override {
+    return shown_.wait_for_key(now, keyboard, wait);
+  }
+
+ private:
+  machine::FrontEnd& shown_;
+  GifRecording& recording_;
+};
+
+}  // namespace vel3::frontends
