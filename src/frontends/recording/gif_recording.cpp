@@ -1,6 +1,10 @@
 #include "frontends/recording/gif_recording.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
@@ -171,9 +175,17 @@ std::unique_ptr<GifRecording> GifRecording::Create(const std::filesystem::path& 
                                                    std::string& error) {
   auto encoder = std::make_unique<Encoder>();
   encoder->path = path;
+  // Opened here rather than by giflib, which makes the file private to its
+  // owner: a recording is made to be shared.
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (descriptor < 0) {
+    error = "cannot write " + path.string() + ": " + std::strerror(errno);
+    return nullptr;
+  }
   int code = 0;
-  encoder->file = EGifOpenFileName(path.c_str(), false, &code);
+  encoder->file = EGifOpenFileHandle(descriptor, &code);
   if (encoder->file == nullptr) {
+    ::close(descriptor);
     error = "cannot write " + path.string() + ": " + GifErrorString(code);
     return nullptr;
   }
