@@ -1,0 +1,130 @@
+#include "tools/pack/issue_render.h"
+
+#include "pack_test.h"
+#include "tools/pack/issue_build.h"
+
+namespace vel3::pack_tests {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  std::uint8_t red;
+  std::uint8_t green;
+  std::uint8_t blue;
+  bool operator==(const Rgb&) const = default;
+};
+
+Rgb PixelOf(const tools::Picture& picture, int x, int y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 4;
+  return {picture.rgba[at], picture.rgba[at + 1], picture.rgba[at + 2]};
+}
+
+// Whether every pixel of the rectangle is `colour`.
+bool AllOf(const tools::Picture& picture, int x, int y, int width, int height, Rgb colour) {
+  for (int row = y; row < y + height; ++row) {
+    for (int column = x; column < x + width; ++column) {
+      if (PixelOf(picture, column, row) != colour)
+        return false;
+    }
+  }
+  return true;
+}
+
+bool AnyOf(const tools::Picture& picture, int x, int y, int width, int height, Rgb colour) {
+  for (int row = y; row < y + height; ++row) {
+    for (int column = x; column < x + width; ++column) {
+      if (PixelOf(picture, column, row) == colour)
+        return true;
+    }
+  }
+  return false;
+}
+
+constexpr Rgb kBlack{0x00, 0x00, 0x00};
+constexpr Rgb kLightRed{0xFF, 0x55, 0x55};
+constexpr Rgb kBlue{0x00, 0x00, 0xAA};
+
+class Render : public ::testing::Test {
+ protected:
+  Render() {
+    WriteSourceFolder(source_, FixtureSections());
+    EXPECT_TRUE(tools::BuildIssue(source_.path(), issue_, findings_)) << Listed(findings_);
+  }
+
+  tools::Picture Screen(const fs::path& file) {
+    return tools::RenderScreen(tools::RenderableRows(file, findings_));
+  }
+
+  IssueFolder source_;
+  IssueFolder output_parent_;
+  fs::path issue_ = output_parent_.path() / "issue";
+  tools::Findings findings_;
+};
+
+TEST_F(Render, DrawsTheFirstScreenAsTheAdapterShowsIt) {
+  const tools::Picture picture = Screen(source_.path() / "one.txt");
+  ASSERT_EQ(picture.width, 720);
+  ASSERT_EQ(picture.height, 400);
+  // "Hi|" in light red on black in the first three cells of 9x16 dots; the
+  // rest of the row is blank.
+  EXPECT_TRUE(AnyOf(picture, 0, 0, 27, 16, kLightRed));
+  EXPECT_TRUE(AllOf(picture, 27, 0, 720 - 27, 16, kBlack));
+  EXPECT_TRUE(AllOf(picture, 0, 32, 720, 400 - 32, kBlack)) << "rows the source does not give";
+}
+
+TEST_F(Render, AContentFileLooksLikeTheSourceItWasPackedFrom) {
+  for (const auto& [content, source] :
+       {std::pair{"Tarq1.Bin", "one.txt"}, std::pair{"Tarq2.Bin", "two.txt"},
+        std::pair{"Tarq3.Bin", "art.ans"}}) {
+    EXPECT_EQ(Screen(issue_ / content).rgba, Screen(source_.path() / source).rgba) << content;
+  }
+}
+
+TEST_F(Render, ShowsOnlyTheFirstTwentyFiveRows) {
+  source_.Write("long.txt", std::string(25, '\n') + "|12below the screen\n");
+  EXPECT_EQ(Screen(source_.path() / "long.txt").rgba, tools::RenderScreen({}).rgba);
+}
+
+TEST_F(Render, LeavesOutAPartialRowAndSaysSo) {
+  source_.Write("partial.bin", ContentOf("one.txt") + "1234567");
+  const std::vector<tools::TextArtRow> rows =
+      tools::RenderableRows(source_.path() / "partial.bin", findings_);
+  EXPECT_EQ(rows.size(), 2u);
+  EXPECT_NE(FindingWith(findings_, "the 7 bytes of a partial row at the end are not drawn"),
+            nullptr)
+      << Listed(findings_);
+}
+
+TEST_F(Render, DrawsOnlyContentFilesAndSources) {
+  source_.Write("notes.doc", "words");
+  EXPECT_THROW(Screen(source_.path() / "notes.doc"), tools::TextArtError);
+}
+
+// The sheet: five tiles to a row, each 360x200 under a label of 16 lines, 8
+// pixels apart and from the edges.
+constexpr int kTileX = 8;
+constexpr int kTileStepX = 368;
+constexpr int kTileY = 8 + 16;
+constexpr int kTileStepY = 224;
+
+TEST_F(Render, AContactSheetShowsEveryEntryUnderItsLabel) {
+  fs::remove(issue_ / "Urdo.Bin");
+  const tools::Picture sheet = tools::ContactSheet(issue_, findings_);
+  EXPECT_EQ(sheet.width, 5 * 360 + 6 * 8);
+  EXPECT_EQ(sheet.height, 10 * 216 + 11 * 8);
+  // Tile 1, intro entry 1: "Hi|" in red at its top left, under a blue label.
+  EXPECT_TRUE(AnyOf(sheet, kTileX, kTileY, 14, 8, kLightRed));
+  EXPECT_TRUE(AnyOf(sheet, kTileX, kTileY - 16, 360, 16, kBlue));
+  // Tile 5, arti entry 2: its file is missing, so the tile stays black.
+  EXPECT_TRUE(AllOf(sheet, kTileX + 4 * kTileStepX, kTileY, 360, 200, kBlack));
+  EXPECT_FALSE(AllOf(sheet, kTileX + 3 * kTileStepX, kTileY, 360, 200, kBlack));
+  const tools::Finding* missing = FindingWith(findings_, "the content file is missing");
+  ASSERT_NE(missing, nullptr) << Listed(findings_);
+  EXPECT_EQ(missing->file, (issue_ / "Urdo.Bin").string());
+  // The last entry, bb5 2, in the tenth row.
+  EXPECT_FALSE(AllOf(sheet, kTileX + 4 * kTileStepX, kTileY + 9 * kTileStepY, 360, 200, kBlack));
+}
+
+}  // namespace
+}  // namespace vel3::pack_tests
