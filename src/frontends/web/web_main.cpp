@@ -1,0 +1,35 @@
+// The magazine in a browser page: the machine with the web front end, the
+// bundled issue (preloaded by the page into kIssueFolder) as the DOS current
+// directory, and the magazine's main routine.
+
+#include <exception>
+#include <iostream>
+
+#include "frontends/web/page.h"
+#include "frontends/web/web_front_end.h"
+#include "machine/machine.h"
+#include "platform/program.h"
+#include "shell/main_routine.h"
+
+namespace {
+
+// Where the build puts the issue's files in the page's file system.
+constexpr const char* kIssueFolder = "/issue";
+
+}  // namespace
+
+int main() {
+  using namespace vel3;
+  frontends::WebFrontEnd front_end;
+  machine::Machine machine(front_end, machine::MachineOptions{.current_directory = kIssueFolder});
+  try {
+    const int exit_code = platform::RunProgram(machine, shell::MainRoutine, std::cout, std::cerr);
+    front_end.finish(machine.vga());
+    frontends::AnnounceEndOnPage(exit_code, "");
+    return exit_code;
+  } catch (const std::exception& error) {
+    std::cerr << "vel3: internal error: " << error.what() << '\n';
+    frontends::AnnounceEndOnPage(-1, error.what());
+    return -1;
+  }
+}
