@@ -64,14 +64,14 @@ class ProcessTest : public ::testing::Test {
 };
 
 TEST_F(ProcessTest, EndProgramEndsTheProcessWithItsCodeAndWritesNothing) {
-  const ProcessResult result = RunProcess("end-program", "");
+  const ProcessResult result = RunProcess("end-program", "--frontend headless");
   EXPECT_EQ(result.exit_status, 7);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "");
 }
 
 TEST_F(ProcessTest, ARuntimeErrorReportsOnStandardOutputAndExplainsOnStandardError) {
-  const ProcessResult result = RunProcess("runtime-error", "");
+  const ProcessResult result = RunProcess("runtime-error", "--frontend headless");
   EXPECT_EQ(result.exit_status, 2);
   EXPECT_TRUE(std::regex_match(result.out,
                                std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
@@ -79,7 +79,7 @@ TEST_F(ProcessTest, ARuntimeErrorReportsOnStandardOutputAndExplainsOnStandardErr
   EXPECT_EQ(result.err,
             "vel3: Vel3.Dat: file not found in the magazine folder (runtime error 2)\n");
   // The same build gives the same location every time.
-  EXPECT_EQ(RunProcess("runtime-error", "").out, result.out);
+  EXPECT_EQ(RunProcess("runtime-error", "--frontend headless").out, result.out);
 }
 
 TEST_F(ProcessTest, CtrlBreakEndsWithCaretCOnTheScreenAndExitStatus255) {
