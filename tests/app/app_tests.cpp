@@ -122,14 +122,17 @@ TEST_F(Vel3Command, TracesEveryFrameItWritesAsAPicture) {
 
   bool scrolled = false;
   bool split = false;
+  bool blue = false;
   std::set<std::string> hashes;
   for (const std::string& line : lines) {
     scrolled = scrolled || line.find("start=0050") != std::string::npos;
     split = split || line.find("compare=200 ") != std::string::npos;
+    blue = blue || line.find(" dac0=0,0,42 ") != std::string::npos;
     hashes.insert(line.substr(line.find("hash=")));
   }
   EXPECT_TRUE(scrolled);
   EXPECT_TRUE(split);
+  EXPECT_TRUE(blue) << "DAC entry 0 set to blue";
   // Blank, text, scrolled, split, blue background.
   EXPECT_GE(hashes.size(), 5u);
 }

@@ -76,8 +76,10 @@ TEST_F(HeadlessOutputsTest, WritesEveryFrameAndATraceLineForEach) {
 
   const std::vector<std::string> lines = Lines(folder_ / "trace.txt");
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[0].substr(0, lines[0].find(" hash=")), "13.092 start=0000 preset=0 compare=1023");
-  EXPECT_EQ(lines[3].substr(0, lines[3].find(" hash=")), "55.896 start=0050 preset=0 compare=1023");
+  EXPECT_EQ(lines[0].substr(0, lines[0].find(" hash=")),
+            "13.092 start=0000 preset=0 compare=1023 dac0=0,0,0");
+  EXPECT_EQ(lines[3].substr(0, lines[3].find(" hash=")),
+            "55.896 start=0050 preset=0 compare=1023 dac0=0,0,0");
   EXPECT_EQ(lines[0].substr(lines[0].find(" hash=")), lines[1].substr(lines[1].find(" hash=")))
       << "the same picture has the same hash";
 }

@@ -38,7 +38,7 @@ class HeadlessFrontEnd final : public machine::FrontEnd {
   // Returns an empty string, or a message that names what cannot be written.
   std::string open_outputs();
   // The trace reads the adapter's registers of each frame.
-  void watch(machine::Vga& vga) { vga_ = &vga; }
+  void watch(const machine::Vga& vga) { vga_ = &vga; }
   // After the run: writes the dump. Returns an empty
   // string, or the message of the first output that could not be written
   // (a frame picture that failed during the run included).
@@ -57,7 +57,7 @@ class HeadlessFrontEnd final : public machine::FrontEnd {
   ScriptedKeys keys_;
   HeadlessOutputs outputs_;
   machine::VirtualClock clock_;
-  machine::Vga* vga_ = nullptr;
+  const machine::Vga* vga_ = nullptr;
   std::ofstream trace_;
   std::uint64_t frames_presented_ = 0;
   std::uint64_t last_hash_ = 0;
