@@ -52,32 +52,32 @@ void ExpectRuntimeError(const CommandOutcome& outcome, int number) {
   EXPECT_EQ(outcome.out.substr(30), ".\r\n");
 }
 
-TEST(Vel3Command, EndsWithRuntimeError2WhenTheIndexIsMissing) {
+TEST(MagazineCommand, EndsWithRuntimeError2WhenTheIndexIsMissing) {
   IssueFolder folder;
   ExpectRuntimeError(RunVel3(folder, "Space Enter"), 2);
 }
 
-TEST(Vel3Command, EndsWithRuntimeError106OnAWordAsTheLength) {
+TEST(MagazineCommand, EndsWithRuntimeError106OnAWordAsTheLength) {
   IssueFolder folder;
   folder.WriteIndex(Section("intro", {{"T1", "A1", "D1", "forty"}}) + Line("EOF"));
   ExpectRuntimeError(RunVel3(folder, "Space Enter Enter"), 106);
 }
 
-TEST(Vel3Command, EndsWithRuntimeError100OnAPartialRow) {
+TEST(MagazineCommand, EndsWithRuntimeError100OnAPartialRow) {
   IssueFolder folder;
   folder.WriteIndex(Section("intro", {{"T1", "A1", "D1", "10"}}) + Line("EOF"));
   folder.Write("Tarq1.Bin", ContentFile(10, 80));
   ExpectRuntimeError(RunVel3(folder, "Space Enter Enter"), 100);
 }
 
-TEST(Vel3Command, EndsWith255AfterCtrlBreak) {
+TEST(MagazineCommand, EndsWith255AfterCtrlBreak) {
   IssueFolder folder;
   const CommandOutcome outcome = RunVel3(folder, "Space Ctrl-Break");
   EXPECT_EQ(outcome.exit_status, 255);
   EXPECT_EQ(outcome.out, "");
 }
 
-TEST(Vel3Command, EndsWith0OnTheFarewellScreen) {
+TEST(MagazineCommand, EndsWith0OnTheFarewellScreen) {
   IssueFolder folder;
   const CommandOutcome outcome = RunVel3(folder, "Space Esc");
   EXPECT_EQ(outcome.exit_status, 0);
