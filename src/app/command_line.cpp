@@ -86,7 +86,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
       ->type_name("DIR");
   cli.add_option("--trace", command_line.trace,
                  "write one line per frame: time in ms, start address, preset row scan, line "
-                 "compare, picture hash")
+                 "compare, DAC entry 0, picture hash")
       ->type_name("FILE");
   cli.add_option("--speed", command_line.speed_factor,
                  "run the hardware accesses FACTOR times as fast as the period PC")
