@@ -168,6 +168,16 @@ TEST_F(ArticleViewer, ShowsOnlyTheFrameWhenTheFileDoesNotOpen) {
   }
 }
 
+TEST_F(ArticleViewer, FindsTheFallbackPathOnDriveCWhereTheMachineHasOne) {
+  const IssueFolder drive_c;
+  std::filesystem::create_directories(drive_c.path() / "Velmora" / "Vel3" / "Dat");
+  drive_c.Write("Velmora/Vel3/Dat/Ulkan.Bin", ContentFile(20));
+  run_ = std::make_unique<MagazineRun>(folder_, "", drive_c.path());
+  run_->Run([] { content::ViewArticle(20, "arti", "a title", "an author", 13); });
+  EXPECT_TRUE(ShowsContentRow(9, 0));
+  EXPECT_TRUE(ShowsContentRow(24, 15));
+}
+
 TEST_F(ArticleViewer, PicksTheContentFileBySectionKeyAndItem) {
   struct Case {
     const char* key;

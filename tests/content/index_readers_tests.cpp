@@ -85,6 +85,21 @@ TEST_F(IndexReaders, StopAfterTheDescriptionOfTheLastEntryTheListOffers) {
   EXPECT_EQ(MagState.Titles[3].Text(), "earlier title");
 }
 
+// A total outside 1-20 is never passed; were it, the list would still fill
+// no slot past the twentieth.
+TEST_F(IndexReaders, FillNoSlotPastTheTablesEnd) {
+  std::string index = Line("intro");
+  for (int entry = 1; entry <= 25; ++entry) {
+    index += Entry({"T" + std::to_string(entry), "A", "D", "1"});
+  }
+  folder_.WriteIndex(index + Line("EOS"));
+  for (const int total : {0, 21, -1}) {
+    EXPECT_EQ(LoadSection("intro", total).exit_code, 0) << total;
+    EXPECT_EQ(MagState.EntryLines, 20) << total;
+    EXPECT_EQ(MagState.Titles[20].Text(), "T20") << total;
+  }
+}
+
 // Four of the five ways the two readers part; the fifth, the length line,
 // follows.
 TEST_F(IndexReaders, PartWaysWhereTheListAndTheEntryCountReadDifferently) {

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -192,8 +193,10 @@ struct RunOutcome {
 // test reads MagState and the viewer's state afterwards.
 class MagazineRun {
  public:
-  MagazineRun(const IssueFolder& folder, std::string_view key_script)
-      : front_end_(key_script), machine_(front_end_, OptionsFor(folder)) {}
+  // drive_c: the host folder that stands for drive C:, if the machine has one.
+  MagazineRun(const IssueFolder& folder, std::string_view key_script,
+              std::optional<std::filesystem::path> drive_c = std::nullopt)
+      : front_end_(key_script), machine_(front_end_, OptionsFor(folder, std::move(drive_c))) {}
 
   RunOutcome Run(const std::function<void()>& routine = shell::MainRoutine) {
     RunOutcome outcome;
@@ -268,9 +271,11 @@ class MagazineRun {
   }
 
  private:
-  static machine::MachineOptions OptionsFor(const IssueFolder& folder) {
+  static machine::MachineOptions OptionsFor(const IssueFolder& folder,
+                                            std::optional<std::filesystem::path> drive_c) {
     machine::MachineOptions options;
     options.current_directory = folder.path();
+    options.drive_c = std::move(drive_c);
     return options;
   }
   static std::uint16_t CellIndex(int column, int row) {
