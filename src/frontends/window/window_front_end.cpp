@@ -1,8 +1,10 @@
 #include "frontends/window/window_front_end.h"
 
+#include <cstring>
 #include <string>
 
 #include "frontends/window/window_geometry.h"
+#include "frontends/window/window_picture.h"
 #include "machine/keyboard.h"
 #include "machine/vga.h"
 
@@ -11,10 +13,50 @@ namespace {
 
 constexpr int kBytesPerPixel = 4;
 
-SDL_Texture* CreatePictureTexture(SDL_Renderer* renderer) {
+constexpr std::size_t kLineBytes = machine::kFrameWidth * kBytesPerPixel;
+constexpr unsigned kGlRenderer = 0x1F01;
+
+SDL_Texture* CreatePictureTexture(SDL_Renderer* renderer, bool square_pixels) {
   // FrameImage keeps each pixel as the bytes red, green, blue, alpha.
+  const PixelSize shape = PictureShape(square_pixels);
   return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                           machine::kFrameWidth, machine::kFrameHeight);
+                           shape.width, shape.height);
+}
+
+// An OpenGL that draws with the processor (Mesa's llvmpipe, as under Xvfb or
+// without a graphics driver) costs far more of it than SDL's own software
+// renderer.
+bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
+  if (name == nullptr) {
+    return false;
+  }
+  const std::string gl_renderer = reinterpret_cast<const char*>(name);
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (gl_renderer.find(software) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer != nullptr && DrawsWithSoftwareGl(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = nullptr;
+  }
+  if (renderer == nullptr) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  return renderer;
 }
 
 // SDL falls back to drivers that draw into memory when it finds no display.
@@ -57,13 +99,10 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options)
                        (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow("vel3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                              size.height, flags);
-  if (window_ != nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr)
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
+  if (window_ != nullptr)
+    renderer_ = CreateRenderer(window_);
   if (renderer_ != nullptr)
-    texture_ = CreatePictureTexture(renderer_);
+    texture_ = CreatePictureTexture(renderer_, options_.square_pixels);
   if (texture_ == nullptr) {
     const std::string reason = SDL_GetError();
     release();
@@ -91,10 +130,10 @@ void WindowFrontEnd::release() {
 }
 
 void WindowFrontEnd::present(const machine::PresentedFrame& frame) {
-  if (!frame.changed() && has_picture_)
+  if (!frame.changed() && shown_)
     return;
-  upload(frame.image());
-  draw();
+  if (upload(frame.image()))
+    draw();
 }
 
 void WindowFrontEnd::synchronize(machine::MachineTime now, machine::Keyboard& keyboard) {
@@ -111,9 +150,10 @@ machine::MachineTime WindowFrontEnd::wait_for_key(machine::MachineTime now,
   }
   return pacing_.block_for_input(now, [&](std::chrono::milliseconds timeout) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) != 0) {
-      handle_events(keyboard, &event);
-    }
+    const bool got_event = SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) != 0;
+    // The wait has asked the window system already.
+    last_pump_ = std::chrono::steady_clock::now();
+    handle_events(keyboard, got_event ? &event : nullptr);
   });
 }
 
@@ -133,9 +173,33 @@ void WindowFrontEnd::finish() {
   }
 }
 
-void WindowFrontEnd::upload(const machine::FrameImage& image) {
-  SDL_UpdateTexture(texture_, nullptr, image.rgba.data(), machine::kFrameWidth * kBytesPerPixel);
-  has_picture_ = true;
+bool WindowFrontEnd::upload(const machine::FrameImage& image) {
+  std::optional<LineRange> lines = LineRange{0, machine::kFrameHeight - 1};
+  if (shown_) {
+    lines = ChangedLines(*shown_, image);
+  } else {
+    shown_ = std::make_unique<machine::FrameImage>();
+  }
+  if (!lines)
+    return false;
+  const std::size_t changed = static_cast<std::size_t>(lines->first) * kLineBytes;
+  std::memcpy(shown_->rgba.data() + changed, image.rgba.data() + changed,
+              static_cast<std::size_t>(lines->last - lines->first + 1) * kLineBytes);
+
+  const int height = PictureShape(options_.square_pixels).height;
+  const LineRange texture_lines = TextureLinesShowing(*lines, height);
+  const SDL_Rect rect{0, texture_lines.first, machine::kFrameWidth,
+                      texture_lines.last - texture_lines.first + 1};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, &rect, &pixels, &pitch) != 0)
+    return false;
+  for (int line = texture_lines.first; line <= texture_lines.last; ++line) {
+    std::memcpy(static_cast<std::uint8_t*>(pixels) + (line - texture_lines.first) * pitch,
+                shown_->rgba.data() + FrameLineShownAt(line, height) * kLineBytes, kLineBytes);
+  }
+  SDL_UnlockTexture(texture_);
+  return true;
 }
 
 void WindowFrontEnd::upload_current_picture() {
@@ -150,7 +214,7 @@ void WindowFrontEnd::draw() {
   redraw_pending_ = false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
-  if (has_picture_) {
+  if (shown_) {
     PixelSize output;
     SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
     const PixelRect place = PicturePlacement(output, options_.square_pixels);
@@ -176,8 +240,15 @@ void WindowFrontEnd::collect_events(const SDL_Event* first) {
   inputs_.clear();
   if (first != nullptr)
     TranslateEvent(*first, inputs_);
+  // Each question to the window system costs system calls, and the machine
+  // comes by several times a frame; a person notices no 10 ms.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_pump_ >= kPumpInterval) {
+    SDL_PumpEvents();
+    last_pump_ = now;
+  }
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0)
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     TranslateEvent(event, inputs_);
 }
 
@@ -213,8 +284,8 @@ bool WindowFrontEnd::apply(const WindowInput& input, machine::Keyboard* keyboard
       return false;
     case WindowInput::Kind::kReload:
       SDL_DestroyTexture(texture_);
-      texture_ = CreatePictureTexture(renderer_);
-      has_picture_ = false;
+      texture_ = CreatePictureTexture(renderer_, options_.square_pixels);
+      shown_.reset();
       upload_current_picture();
       redraw_pending_ = true;
       return false;

@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -46,6 +47,10 @@ class WindowUnavailable : public std::runtime_error {
 
 class WindowFrontEnd final : public InteractiveFrontEnd {
  public:
+  // How often the window system is asked for new events while the program
+  // runs (a blocking key wait asks it at once).
+  static constexpr std::chrono::milliseconds kPumpInterval{10};
+
   // Opens the window; throws WindowUnavailable with SDL's reason.
   explicit WindowFrontEnd(WindowOptions options);
   ~WindowFrontEnd() override;
@@ -70,7 +75,9 @@ class WindowFrontEnd final : public InteractiveFrontEnd {
 
  private:
   void release();
-  void upload(const machine::FrameImage& image);
+  // Writes the lines of `image` that differ from the picture shown into the
+  // texture; returns false when none do.
+  bool upload(const machine::FrameImage& image);
   void upload_current_picture();
   void draw();
   void toggle_fullscreen();
@@ -87,10 +94,12 @@ class WindowFrontEnd final : public InteractiveFrontEnd {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   const machine::Vga* vga_ = nullptr;
+  // The frame the texture shows; none before the first.
+  std::unique_ptr<machine::FrameImage> shown_;
   RealTimePacing pacing_;
+  std::chrono::steady_clock::time_point last_pump_{};
   std::vector<WindowInput> inputs_;
   bool fullscreen_ = false;
-  bool has_picture_ = false;
   bool redraw_pending_ = false;
   bool closed_ = false;
 };
