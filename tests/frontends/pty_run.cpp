@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "frontends/terminal/terminal_front_end.h"
 #include "machine/machine.h"
@@ -77,6 +78,24 @@ bool WaitUntil(Ready ready) {
 }  // namespace
 
 PtyRun::PtyRun(int columns, int rows, Program program) {
+  start(columns, rows, [&program](int report_fd) { RunProgram(program, report_fd); });
+}
+
+PtyRun::PtyRun(int columns, int rows, std::vector<std::string> command,
+               std::vector<std::string> unset) {
+  start(columns, rows, [&command, &unset](int) {
+    for (const std::string& name : unset)
+      unsetenv(name.c_str());
+    std::vector<char*> arguments;
+    for (std::string& argument : command)
+      arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+    execv(arguments[0], arguments.data());
+    _exit(127);
+  });
+}
+
+void PtyRun::start(int columns, int rows, const std::function<void(int report_fd)>& program_main) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
@@ -109,7 +128,8 @@ PtyRun::PtyRun(int columns, int rows, Program program) {
       for (int fd : {master_fd_, slave_fd_, report[0], control[0], control[1], go[0], go[1]}) {
         close(fd);
       }
-      RunProgram(program, report[1]);
+      program_main(report[1]);
+      _exit(127);
     }
     setpgid(program_pid, program_pid);
     ::signal(SIGTTOU, SIG_IGN);

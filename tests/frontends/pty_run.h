@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace vel3::machine {
 class Machine;
@@ -33,6 +34,10 @@ class PtyRun {
   using Program = std::function<int(machine::Machine& machine, int report_fd)>;
 
   PtyRun(int columns, int rows, Program program);
+  // Runs a command instead, its arguments first the program's path, with
+  // the environment less `unset`.
+  PtyRun(int columns, int rows, std::vector<std::string> command,
+         std::vector<std::string> unset = {});
   ~PtyRun();
   PtyRun(const PtyRun&) = delete;
   PtyRun& operator=(const PtyRun&) = delete;
@@ -59,6 +64,8 @@ class PtyRun {
   int wait();
 
  private:
+  // Starts the processes; the program's process runs `program_main`.
+  void start(int columns, int rows, const std::function<void(int report_fd)>& program_main);
   void read_output();
 
   int master_fd_ = -1;

@@ -14,6 +14,7 @@
 
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/window_geometry.h"
+#include "frontends/window/window_picture.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
@@ -143,41 +144,65 @@ TEST(WindowInput, KeyEventsBecomeTheKeystrokesOfAPcKeyboard) {
   EXPECT_TRUE(front_end.closed());
 }
 
-TEST(WindowFrontEnd, ShowsTheAdaptersFrameWithSquarePixels) {
-  WindowFrontEnd front_end({.scale = 1, .square_pixels = true, .linger = false});
-  machine::Machine machine(front_end, {});
-  front_end.watch(machine.vga());
-  DrawPattern(machine);
-  machine.wait_ms(50);
-
-  auto expected = std::make_unique<machine::FrameImage>();
-  machine.vga().render(*expected);
-  const std::vector<std::uint8_t> shown = ReadBack(front_end, {720, 400});
-  EXPECT_TRUE(std::equal(shown.begin(), shown.end(), expected->rgba.begin()));
+// The window, at scale 1, shows the adapter's picture as it is now: every
+// window line one of the frame's lines, whole, the nearest one above it.
+void ExpectShowsTheAdapter(const WindowFrontEnd& front_end, const machine::Vga& vga,
+                           bool square_pixels) {
+  auto frame = std::make_unique<machine::FrameImage>();
+  vga.render(*frame);
+  const PixelSize size = PictureShape(square_pixels);
+  const std::vector<std::uint8_t> shown = ReadBack(front_end, size);
+  constexpr std::size_t kLineBytes = 720 * 4;
+  for (int y = 0; y < size.height; ++y) {
+    const int line = FrameLineShownAt(y, size.height);
+    EXPECT_EQ(std::memcmp(shown.data() + y * kLineBytes, frame->rgba.data() + line * kLineBytes,
+                          kLineBytes),
+              0)
+        << "window line " << y << ", frame line " << line;
+  }
 }
 
-TEST(WindowFrontEnd, ShowsTheFrameInTheMonitorsShapeWithEveryLineWhole) {
-  WindowFrontEnd front_end({.scale = 1, .linger = false});
-  machine::Machine machine(front_end, {});
-  front_end.watch(machine.vga());
-  DrawPattern(machine);
-  machine.wait_ms(50);
+TEST(WindowFrontEnd, ShowsTheAdaptersFramesWithSquarePixelsOrInTheMonitorsShape) {
+  for (const bool square_pixels : {true, false}) {
+    SCOPED_TRACE(square_pixels ? "square pixels" : "4:3");
+    WindowFrontEnd front_end({.scale = 1, .square_pixels = square_pixels, .linger = false});
+    machine::Machine machine(front_end, {});
+    front_end.watch(machine.vga());
+    DrawPattern(machine);
+    machine.wait_ms(50);
+    ExpectShowsTheAdapter(front_end, machine.vga(), square_pixels);
 
-  auto frame = std::make_unique<machine::FrameImage>();
-  machine.vga().render(*frame);
-  const std::vector<std::uint8_t> shown = ReadBack(front_end, {720, 540});
-  constexpr std::size_t kLineBytes = 720 * 4;
-  auto shown_line = [&](int y) { return shown.data() + y * kLineBytes; };
-  auto frame_line = [&](int y) { return frame->rgba.data() + y * kLineBytes; };
-  // Each of the 540 lines shows one of the 400 whole, near its place.
-  for (int y = 0; y < 540; ++y) {
-    const int line = y * 400 / 540;
-    bool found = false;
-    for (int candidate = std::max(0, line - 1); candidate <= std::min(399, line + 1); ++candidate) {
-      found = found || std::memcmp(shown_line(y), frame_line(candidate), kLineBytes) == 0;
-    }
-    EXPECT_TRUE(found) << "line " << y;
+    // A few lines change: only they are sent again, and the window still
+    // shows the whole frame.
+    machine.write8(kTextMemory + 12 * 160, 'X');
+    machine.write8(kTextMemory + 12 * 160 + 1, 0x4F);
+    machine.wait_ms(50);
+    ExpectShowsTheAdapter(front_end, machine.vga(), square_pixels);
   }
+}
+
+TEST(WindowPicture, StretchesTheFramesLinesToTheShapeAndFindsTheLinesThatChanged) {
+  EXPECT_EQ(FrameLineShownAt(0, 540), 0);
+  EXPECT_EQ(FrameLineShownAt(1, 540), 0);
+  EXPECT_EQ(FrameLineShownAt(539, 540), 399);
+  EXPECT_EQ(FrameLineShownAt(123, 400), 123);
+  // Frame lines 0-19 fill texture lines 0-26 exactly; line 1 shows on lines 2 and 3.
+  EXPECT_EQ(TextureLinesShowing({0, 19}, 540), (LineRange{0, 26}));
+  EXPECT_EQ(TextureLinesShowing({1, 1}, 540), (LineRange{2, 2}));
+  EXPECT_EQ(TextureLinesShowing({399, 399}, 540), (LineRange{539, 539}));
+  EXPECT_EQ(TextureLinesShowing({7, 9}, 400), (LineRange{7, 9}));
+  for (int line = 0; line < 540; ++line) {
+    const int frame_line = FrameLineShownAt(line, 540);
+    const LineRange showing = TextureLinesShowing({frame_line, frame_line}, 540);
+    EXPECT_TRUE(line >= showing.first && line <= showing.last) << line;
+  }
+
+  auto a = std::make_unique<machine::FrameImage>();
+  auto b = std::make_unique<machine::FrameImage>();
+  EXPECT_EQ(ChangedLines(*a, *b), std::nullopt);
+  b->rgba[720 * 4 * 17 + 5] = 1;
+  b->rgba[720 * 4 * 250] = 1;
+  EXPECT_EQ(ChangedLines(*a, *b), (LineRange{17, 250}));
 }
 
 TEST(WindowFrontEnd, AfterTheProgramTheLastPictureStaysUntilAKeyIsPressed) {
@@ -198,10 +223,7 @@ TEST(WindowFrontEnd, AfterTheProgramTheLastPictureStaysUntilAKeyIsPressed) {
   finished = true;
   typist.join();
 
-  auto expected = std::make_unique<machine::FrameImage>();
-  machine.vga().render(*expected);
-  const std::vector<std::uint8_t> shown = ReadBack(front_end, {720, 400});
-  EXPECT_TRUE(std::equal(shown.begin(), shown.end(), expected->rgba.begin()));
+  ExpectShowsTheAdapter(front_end, machine.vga(), true);
 }
 
 TEST(WindowFrontEnd, AClosedWindowDoesNotWaitAfterTheProgram) {
