@@ -1,0 +1,73 @@
+// The ANSI and SAUCE import on arbitrary files.
+//
+// What must hold: SplitSauce gives a leading part of the file, and a record's
+// texts fit their fields (title 35, author and group 20, comment lines 64);
+// ImportAnsi gives at most 4096 rows or fails with an error that names the
+// file and a line of it; a file of plain bytes (no escape, no 1Ah, no SAUCE)
+// that stays within 4096 rows always imports.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "fuzz_machine.h"
+#include "tools/ansi/ansi_art.h"
+#include "tools/ansi/sauce.h"
+
+namespace {
+
+using vel3::fuzz::Require;
+
+const std::string kName = "fuzzed.ans";
+constexpr std::size_t kMostRows = 4096;
+
+void CheckSauce(std::span<const std::uint8_t> bytes) {
+  const vel3::tools::SauceSplit split = vel3::tools::SplitSauce(bytes);
+  Require(split.content.data() == bytes.data() && split.content.size() <= bytes.size(),
+          "the art is not a leading part of the file");
+  if (!split.record) {
+    Require(split.content.size() == bytes.size(), "a file without a record lost bytes");
+    return;
+  }
+  const vel3::tools::SauceRecord& record = *split.record;
+  Require(bytes.size() >= 128, "a record in fewer than 128 bytes");
+  Require(record.title.size() <= 35 && record.author.size() <= 20 && record.group.size() <= 20,
+          "a record text is longer than its field");
+  Require(record.comments.size() <= bytes[bytes.size() - 128 + 104],
+          "more comment lines than counted");
+  for (const std::string& comment : record.comments)
+    Require(comment.size() <= 64, "a comment line is longer than 64");
+  const std::size_t block = record.comments.empty() ? 0 : 5 + 64 * record.comments.size();
+  Require(split.content.size() == bytes.size() - 128 - block, "the art does not end at the record");
+}
+
+int LinesOf(std::span<const std::uint8_t> bytes) {
+  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  CheckSauce(bytes);
+
+  const bool plain = std::none_of(bytes.begin(), bytes.end(),
+                                  [](std::uint8_t b) { return b == 0x1B || b == 0x1A; }) &&
+                     !vel3::tools::SplitSauce(bytes).record && size < 80 * kMostRows / 2 &&
+                     LinesOf(bytes) < static_cast<int>(kMostRows) / 2;
+  try {
+    const vel3::tools::AnsiArt art = vel3::tools::ImportAnsi(bytes, kName);
+    Require(art.rows.size() <= kMostRows, "more than 4096 rows");
+    for (const vel3::tools::TextArtRow& row : art.rows)
+      Require(row.size() == vel3::tools::kRowBytes, "a row is not 160 bytes");
+  } catch (const vel3::tools::TextArtError& error) {
+    Require(!plain, "plain bytes failed: " + std::string(error.what()));
+    Require(error.file() == kName, "the error names another file");
+    Require(error.line() >= 1 && error.line() <= LinesOf(bytes),
+            "the error's line is not one of the file");
+    Require(error.column() >= 1, "the error has no column");
+  }
+  return 0;
+}
