@@ -100,6 +100,20 @@ TEST(KeyScript, ErrorsNameTheTokenAndItsPosition) {
   }
 }
 
+// A NUL in the token would cut the message short where it is printed.
+TEST(KeyScript, ErrorsShowUnprintableBytesOfTheTokenInHex) {
+  try {
+    ParseKeyScript(std::string_view("Esc \0\x1Bh\xFF Esc", 12));
+    ADD_FAILURE() << "accepted";
+  } catch (const KeyScriptError& error) {
+    EXPECT_EQ(error.token(), std::string_view("\0\x1Bh\xFF", 4));
+    const std::string message = error.what();
+    EXPECT_NE(message.find("\"\\x00\\x1Bh\\xFF\" at position 5 of the key script"),
+              std::string::npos)
+        << message;
+  }
+}
+
 std::string Typed(machine::Keyboard& keyboard) {
   std::string typed;
   while (std::optional<machine::KeyStroke> key = keyboard.pop()) {

@@ -69,8 +69,24 @@ std::vector<Token> SplitTokens(std::string_view script) {
   return tokens;
 }
 
+// The token as a message shows it: a byte that is not printable ASCII (a NUL
+// would cut the message short where it is printed) as \xNN.
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte <= 0x7E) {
+      quoted += c;
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      quoted += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0x0F]};
+    }
+  }
+  return quoted;
+}
+
 [[noreturn]] void Fail(const Token& token, std::string_view problem) {
-  throw KeyScriptError(std::string(problem) + " \"" + std::string(token.text) + "\" at position " +
+  throw KeyScriptError(std::string(problem) + " \"" + Quoted(token.text) + "\" at position " +
                            std::to_string(token.position) + " of the key script",
                        std::string(token.text));
 }
