@@ -20,6 +20,7 @@
 #include "platform/console.h"
 #include "platform/program.h"
 #include "pty_run.h"
+#include "screen_pattern.h"
 #include "terminal_interpreter.h"
 
 namespace vel3::frontends {
@@ -28,8 +29,6 @@ namespace {
 using testing::PtyRun;
 using testing::SameModes;
 using testing::TerminalInterpreter;
-
-constexpr std::uint32_t kTextMemory = 0xB8000;
 
 // --- Programs run on the pseudo-terminal ---------------------------------------
 
@@ -52,11 +51,7 @@ int ReportKeys(machine::Machine& machine, int report_fd) {
 // Every code in colours of the palette, DAC entry 1 changed, the cursor at
 // row 11, column 1.
 void DrawPattern(machine::Machine& machine) {
-  for (int i = 0; i < 2000; ++i) {
-    const std::uint32_t address = kTextMemory + static_cast<std::uint32_t>(i) * 2;
-    machine.write8(address, static_cast<std::uint8_t>(i));
-    machine.write8(address + 1, static_cast<std::uint8_t>((i * 7 + i / 80) & 0x7F));
-  }
+  testing::WriteEveryCode(machine);
   machine.out8(0x3C8, 1);
   machine.out8(0x3C9, 63);
   machine.out8(0x3C9, 0);

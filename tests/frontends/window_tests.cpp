@@ -18,6 +18,7 @@
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
+#include "screen_pattern.h"
 
 namespace vel3::frontends {
 namespace {
@@ -68,11 +69,7 @@ std::vector<std::uint8_t> ReadBack(const WindowFrontEnd& front_end, PixelSize si
 // Every code in colours of the palette, with the cursor off so that no frame
 // differs from the next.
 void DrawPattern(machine::Machine& machine) {
-  for (int i = 0; i < 2000; ++i) {
-    const std::uint32_t address = kTextMemory + static_cast<std::uint32_t>(i) * 2;
-    machine.write8(address, static_cast<std::uint8_t>(i));
-    machine.write8(address + 1, static_cast<std::uint8_t>((i * 7 + i / 80) & 0x7F));
-  }
+  testing::WriteEveryCode(machine);
   machine.bios_set_cursor_shape(0x26, 0x07);
 }
 
