@@ -23,7 +23,8 @@ the key before it, whether the program waits or not.
 
 Front ends (--frontend): the window (SDL2) when a display can be opened,
 otherwise the terminal when standard input and output are one; headless,
-with keys from a key script, when a key script or an output is given.
+with keys from a key script, when a key script, a dump, frames or a trace is
+given.
 In the window Alt+Enter or F11 switches to fullscreen and back; Ctrl+C,
 Ctrl+Break and closing the window work as Ctrl-Break. In the terminal Ctrl+C
 is Ctrl-Break and Ctrl+Z suspends the reader.
@@ -40,8 +41,8 @@ Exit status:
 }  // namespace
 
 bool AsksForHeadless(const CommandLine& command_line) {
-  return command_line.keys || command_line.keys_file || command_line.screenshot ||
-         command_line.dump || command_line.frames_directory || command_line.trace;
+  return command_line.keys || command_line.keys_file || command_line.dump ||
+         command_line.frames_directory || command_line.trace;
 }
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLine& command_line,

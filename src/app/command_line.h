@@ -32,8 +32,8 @@ struct CommandLine {
   bool linger = true;
 };
 
-// The options of the headless front end were given: the key script or an
-// output of the run.
+// The options of the headless front end alone were given: the key script,
+// the dump, the frames or the trace.
 bool AsksForHeadless(const CommandLine& command_line);
 
 // Reads the command line into `command_line`. Returns the exit status when the
