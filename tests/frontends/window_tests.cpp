@@ -5,10 +5,14 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -221,6 +225,47 @@ TEST(WindowFrontEnd, AfterTheProgramTheLastPictureStaysUntilAKeyIsPressed) {
   typist.join();
 
   ExpectShowsTheAdapter(front_end, machine.vga(), true);
+}
+
+std::vector<std::uint8_t> ReadPng(const std::filesystem::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<std::uint8_t> pixels;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+    ADD_FAILURE() << "cannot read " << path;
+    return pixels;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  pixels.resize(PNG_IMAGE_SIZE(image));
+  png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+  return pixels;
+}
+
+TEST(WindowFrontEnd, CtrlF5WritesThePictureShownAsTheNextNumberedPng) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                       ("vel3-screenshots-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "vel3-0001.png") << "taken before";
+  const std::filesystem::path previous_folder = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+
+  WindowFrontEnd front_end({.scale = 1, .square_pixels = true, .linger = false});
+  machine::Machine machine(front_end, {});
+  front_end.watch(machine.vga());
+  DrawPattern(machine);
+  machine.wait_ms(50);
+  SDL_Event key = KeyDown(SDLK_F5, SDL_SCANCODE_F5, KMOD_LCTRL);
+  ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+  machine.wait_ms(20);
+  std::filesystem::current_path(previous_folder);
+
+  auto frame = std::make_unique<machine::FrameImage>();
+  machine.vga().render(*frame);
+  const std::vector<std::uint8_t> written = ReadPng(folder / "vel3-0002.png");
+  EXPECT_TRUE(written == std::vector<std::uint8_t>(frame->rgba.begin(), frame->rgba.end()));
+  EXPECT_TRUE(machine.keyboard().empty()) << "the key is the window's, not the program's";
+  std::filesystem::remove_all(folder);
 }
 
 TEST(WindowFrontEnd, AClosedWindowDoesNotWaitAfterTheProgram) {

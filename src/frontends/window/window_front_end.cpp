@@ -1,8 +1,11 @@
 #include "frontends/window/window_front_end.h"
 
 #include <cstring>
+#include <filesystem>
+#include <iostream>
 #include <string>
 
+#include "frontends/png/numbered_screenshot.h"
 #include "frontends/window/window_geometry.h"
 #include "frontends/window/window_picture.h"
 #include "machine/keyboard.h"
@@ -224,6 +227,19 @@ void WindowFrontEnd::draw() {
   SDL_RenderPresent(renderer_);
 }
 
+void WindowFrontEnd::save_screenshot() {
+  if (!shown_)
+    return;
+  std::filesystem::path written;
+  const std::string error =
+      WriteNumberedScreenshot(*shown_, std::filesystem::current_path(), written);
+  if (error.empty()) {
+    std::cerr << "vel3: screenshot " << written.string() << '\n';
+  } else {
+    std::cerr << "vel3: " << error << '\n';
+  }
+}
+
 void WindowFrontEnd::toggle_fullscreen() {
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -281,6 +297,9 @@ bool WindowFrontEnd::apply(const WindowInput& input, machine::Keyboard* keyboard
       return true;
     case WindowInput::Kind::kToggleFullscreen:
       toggle_fullscreen();
+      return false;
+    case WindowInput::Kind::kScreenshot:
+      save_screenshot();
       return false;
     case WindowInput::Kind::kReload:
       SDL_DestroyTexture(texture_);

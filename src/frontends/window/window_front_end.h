@@ -2,7 +2,8 @@
 
 // The front end for a person at a desktop: the adapter's frames in an SDL
 // window, shaped like the monitor of the period (or with square pixels),
-// scaled sharply to the window, fullscreen on Alt+Enter or F11; keys typed
+// scaled sharply to the window, fullscreen on Alt+Enter or F11, a numbered
+// screenshot on Ctrl+F5; keys typed
 // into the window reach the machine's keyboard as a PC keyboard types them.
 // Machine time follows the wall clock.
 //
@@ -81,6 +82,8 @@ class WindowFrontEnd final : public InteractiveFrontEnd {
   void upload_current_picture();
   void draw();
   void toggle_fullscreen();
+  // Writes the picture shown as the next numbered PNG in the current folder.
+  void save_screenshot();
   // Takes `first` (if any) and every event waiting, and acts on them.
   void handle_events(machine::Keyboard& keyboard, const SDL_Event* first);
   void collect_events(const SDL_Event* first);

@@ -116,6 +116,8 @@ std::optional<WindowInput> TranslateKeyDown(const SDL_Keysym& keysym) {
       ((keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER) && alt)) {
     return Signal(WindowInput::Kind::kToggleFullscreen);
   }
+  if (ctrl && keysym.sym == SDLK_F5)
+    return Signal(WindowInput::Kind::kScreenshot);
   if (ctrl && keysym.sym == SDLK_c)
     return Signal(WindowInput::Kind::kCtrlBreak);
   if (ctrl && keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {

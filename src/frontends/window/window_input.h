@@ -2,7 +2,7 @@
 
 // What the window system's events mean to the reader: keystrokes for the
 // machine's keyboard, Ctrl-Break, and the requests that the window itself
-// answers (fullscreen, redrawing, closing).
+// answers (fullscreen, screenshots, redrawing, closing).
 //
 // Keys with a character arrive as text events, so that the host's keyboard
 // layout and Shift give the character (H and P arrive as 48h and 50h, as on
@@ -22,6 +22,8 @@ struct WindowInput {
     kKeyStroke,
     kCtrlBreak,
     kToggleFullscreen,
+    // Ctrl+F5: the picture shown goes to a numbered PNG in the current folder.
+    kScreenshot,
     // A key pressed that the reader gets as text or not at all.
     kOtherKey,
     // The window needs drawing again.
