@@ -42,8 +42,11 @@ DosError DosFiles::open(std::string_view name, OpenMode mode, FileHandle& handle
   if (const DosError error = ResolveDosPath(name, drives_, host_path); error != DosError::kNone) {
     return error;
   }
+  // Only a regular file is a DOS file: a folder is access denied, as on DOS,
+  // and so are a pipe and a device, whose open could wait for ever (a pipe
+  // without a writer) or read without end.
   std::error_code error;
-  if (fs::is_directory(host_path, error))
+  if (!fs::is_regular_file(host_path, error))
     return DosError::kAccessDenied;
   if (mode == OpenMode::kReadWrite && IsReadOnlyOnHost(host_path)) {
     return DosError::kAccessDenied;

@@ -2,6 +2,7 @@
 // numbers of an open, and reading, sizing and closing.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -32,6 +33,7 @@ class DosFilesTest : public ::testing::Test {
     fs::permissions(root_ / "mag" / "Locked.Bin", fs::perms::owner_read | fs::perms::group_read);
     Write("drive-c/Velmora/Vel3/Dat/Ulkan.Bin", "ulkan");
     Write("outside.txt", "secret");
+    ::mkfifo((root_ / "mag" / "Pipe.Bin").c_str(), 0644);
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -81,6 +83,7 @@ TEST_F(DosFilesTest, OpenGivesTheErrorNumbersOfDos) {
       {"Art\\..\\..\\outside.txt", OpenMode::kReadOnly, false, DosError::kPathNotFound},
       {"/etc/passwd", OpenMode::kReadOnly, false, DosError::kPathNotFound},
       {"Art", OpenMode::kReadOnly, false, DosError::kAccessDenied},
+      {"Pipe.Bin", OpenMode::kReadOnly, false, DosError::kAccessDenied},
       {"Locked.Bin", OpenMode::kReadOnly, false, DosError::kNone},
       {"Locked.Bin", OpenMode::kReadWrite, false, DosError::kAccessDenied},
   };
