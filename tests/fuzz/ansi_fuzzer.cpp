@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const vel3::tools::TextArtRow& row : art.rows)
       Require(row.size() == vel3::tools::kRowBytes, "a row is not 160 bytes");
   } catch (const vel3::tools::TextArtError& error) {
-    Require(!plain, "plain bytes failed: " + std::string(error.what()));
+    Require(!plain, [&] { return "plain bytes failed: " + std::string(error.what()); });
     Require(error.file() == kName, "the error names another file");
     Require(error.line() >= 1 && error.line() <= LinesOf(bytes),
             "the error's line is not one of the file");

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "frontends/headless/key_script.h"
@@ -43,9 +44,18 @@ FuzzOutcome RunFuzzProgram(const std::function<void()>& routine,
 // Stops the process with a message when a property of the run does not hold,
 // so that the fuzzer keeps the input.
 [[noreturn]] void Violated(const std::string& what);
-inline void Require(bool holds, const std::string& what) {
-  if (!holds)
+
+// Require(holds, "what") or Require(holds, [&] { return "what" + detail; }):
+// a message that has to be put together is made only when it is needed.
+template <class What>
+void Require(bool holds, const What& what) {
+  if (holds)
+    return;
+  if constexpr (std::is_invocable_v<const What&>) {
+    Violated(what());
+  } else {
     Violated(what);
+  }
 }
 
 }  // namespace vel3::fuzz

@@ -48,7 +48,8 @@ std::string SlotFiller(int slot) {
 
 template <class S>
 void RequireWithinCapacity(const S& s, const char* what) {
-  Require(s.Length() <= S::kCapacity, std::string(what) + " is longer than its capacity");
+  Require(s.Length() <= S::kCapacity,
+          [&] { return std::string(what) + " is longer than its capacity"; });
 }
 
 void RequireStringsWithinCapacity(const MagStateRecord& state) {
@@ -125,9 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(section_done, "LoadSection ended the program");
   RequireStringsWithinCapacity(after_section);
   const vel3::fuzz::SectionReading section = vel3::fuzz::ModelLoadSection(input, key, total);
-  Require(after_section.EntryLines == section.entries,
-          "LoadSection read " + std::to_string(after_section.EntryLines) + " entries, not " +
-              std::to_string(section.entries));
+  Require(after_section.EntryLines == section.entries, [&] {
+    return "LoadSection read " + std::to_string(after_section.EntryLines) + " entries, not " +
+           std::to_string(section.entries);
+  });
   Require(after_section.EntryLines >= 0 && after_section.EntryLines <= kSectionCapacity,
           "LoadSection counted past the table");
   if (total >= 1 && total <= kSectionCapacity)
@@ -136,9 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool read = slot <= section.entries;
     const std::string before = filled ? SlotFiller(slot) : std::string();
     Require(Text(after_section.Titles[slot]) == (read ? section.titles[slot] : before),
-            "title slot " + std::to_string(slot));
+            [&] { return "title slot " + std::to_string(slot); });
     Require(Text(after_section.Descriptions[slot]) == (read ? section.descriptions[slot] : before),
-            "description slot " + std::to_string(slot));
+            [&] { return "description slot " + std::to_string(slot); });
   }
 
   const vel3::fuzz::EntryReading entry = vel3::fuzz::ModelLoadEntry(input, key, selected);

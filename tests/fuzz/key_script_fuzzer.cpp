@@ -145,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           (token == error.token() &&
            message.ends_with("\" at position " + std::to_string(position) + " of the key script"));
     }
-    Require(placed, "the error does not place one of its tokens: " + std::string(message));
+    Require(placed,
+            [&] { return "the error does not place one of its tokens: " + std::string(message); });
     return 0;
   }
   std::size_t delays = 0;

@@ -33,17 +33,22 @@ inline bool IsRuntimeErrorReport(const std::string& out, int number) {
 
 inline void CheckProgramEnd(const FuzzOutcome& outcome, std::initializer_list<int> allowed,
                             const char* what) {
-  Require(!outcome.keys_used_up, std::string(what) + ": the program waited past its last key");
+  Require(!outcome.keys_used_up,
+          [&] { return std::string(what) + ": the program waited past its last key"; });
   bool listed = false;
   for (int code : allowed)
     listed = listed || code == outcome.exit_code;
-  Require(listed, std::string(what) + ": exit code " + std::to_string(outcome.exit_code) +
-                      " is not one this input allows");
+  Require(listed, [&] {
+    return std::string(what) + ": exit code " + std::to_string(outcome.exit_code) +
+           " is not one this input allows";
+  });
   if (outcome.exit_code == 0 || outcome.exit_code == 255) {
-    Require(outcome.out.empty(), std::string(what) + ": standard output after a normal end");
+    Require(outcome.out.empty(),
+            [&] { return std::string(what) + ": standard output after a normal end"; });
   } else {
-    Require(IsRuntimeErrorReport(outcome.out, outcome.exit_code),
-            std::string(what) + ": bad runtime error report \"" + outcome.out + "\"");
+    Require(IsRuntimeErrorReport(outcome.out, outcome.exit_code), [&] {
+      return std::string(what) + ": bad runtime error report \"" + outcome.out + "\"";
+    });
   }
 }
 

@@ -94,11 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto& expected = r < rows.size() ? rows[r] : vel3::tools::kBlankRow;
       Require(std::equal(expected.begin(), expected.end(),
                          image.begin() + vel3::tools::kScreenImageHeaderBytes + r * kRowBytes),
-              "picture row " + std::to_string(r + 1));
+              [&] { return "picture row " + std::to_string(r + 1); });
     }
   } catch (const TextArtError& error) {
     Require(rows.size() > vel3::tools::kScreenImageRows, "a picture of 100 rows or fewer fails");
-    Require(error.line() == 101, "a picture too tall names line " + std::to_string(error.line()));
+    Require(error.line() == 101,
+            [&] { return "a picture too tall names line " + std::to_string(error.line()); });
   }
   return 0;
 }

@@ -216,14 +216,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "TopRow left its range");
   if (expected_exit != 0)
     return 0;
-  Require(top_row == top,
-          "TopRow " + std::to_string(top_row) + " where the rules give " + std::to_string(top));
+  Require(top_row == top, [&] {
+    return "TopRow " + std::to_string(top_row) + " where the rules give " + std::to_string(top);
+  });
   for (int k = 0; k < shown; ++k) {
     const std::string_view shown_row(reinterpret_cast<const char*>(page.data()) + k * kRow, kRow);
     Require(
         shown_row == std::string_view(file).substr(static_cast<std::size_t>(top + k) * kRow, kRow),
-        "screen row " + std::to_string(9 + k) + " is not the file's row " +
-            std::to_string(top + k));
+        [&] {
+          return "screen row " + std::to_string(9 + k) + " is not the file's row " +
+                 std::to_string(top + k);
+        });
   }
   return 0;
 }
