@@ -113,9 +113,18 @@ void TerminalFrontEnd::read_input(machine::Keyboard& keyboard, std::chrono::mill
     std::this_thread::sleep_for(timeout);
     return;
   }
+  // The machine comes by several times a frame; a look at the terminal
+  // without waiting is a system call that a person notices no 10 ms of.
+  const auto now = std::chrono::steady_clock::now();
+  const bool look = timeout.count() > 0 || now - last_poll_ >= kPollInterval;
   pollfd input{session_.input_fd(), POLLIN, 0};
   bool closed = false;
-  if (poll(&input, 1, static_cast<int>(timeout.count())) > 0) {
+  int ready = 0;
+  if (look) {
+    ready = poll(&input, 1, static_cast<int>(timeout.count()));
+    last_poll_ = std::chrono::steady_clock::now();
+  }
+  if (ready > 0) {
     if ((input.revents & POLLIN) != 0) {
       std::array<std::uint8_t, 256> bytes{};
       const ssize_t count = ::read(session_.input_fd(), bytes.data(), bytes.size());

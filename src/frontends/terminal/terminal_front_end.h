@@ -32,6 +32,9 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
  public:
   // A lone ESC that no more bytes follow within this time is the Esc key.
   static constexpr std::chrono::milliseconds kEscapeWait{50};
+  // How often the terminal is looked at for input while the program runs (a
+  // blocking key wait looks at once).
+  static constexpr std::chrono::milliseconds kPollInterval{10};
 
   // Takes over the terminal; throws TerminalUnavailable when `input_fd` and
   // `output_fd` are not one.
@@ -74,6 +77,7 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   bool too_small_ = false;
   bool input_closed_ = false;
   std::chrono::steady_clock::time_point last_input_{};
+  std::chrono::steady_clock::time_point last_poll_{};
 };
 
 }  // namespace vel3::frontends
