@@ -66,12 +66,20 @@ EM_JS(void, vel3_page_draw, (const void* rgba, int width, int height), {
   Module.vel3Page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
 
+EM_ASYNC_JS(void, vel3_page_wait_for_key, (unsigned timeout_ms), {
+  await Module.vel3Page.keyOrTimeout(timeout_ms);
+});
+
 EM_JS(void, vel3_page_ended, (int exit_code, const char* problem), {
   Module.vel3Page.ended(exit_code, UTF8ToString(problem));
 });
 // clang-format on
 
 namespace vel3::frontends {
+
+void WaitOnPageForKey(unsigned timeout_ms) {
+  vel3_page_wait_for_key(timeout_ms);
+}
 
 void DrawOnPage(const machine::FrameImage& image) {
   vel3_page_draw(image.rgba.data(), machine::kFrameWidth, machine::kFrameHeight);

@@ -15,6 +15,10 @@ namespace vel3::frontends {
 // first.
 std::vector<PageInput> TakePageInputs();
 
+// Hands the page back to the browser until a key is taken from it or
+// `timeout_ms` have passed.
+void WaitOnPageForKey(unsigned timeout_ms);
+
 // Puts the picture on the canvas.
 void DrawOnPage(const machine::FrameImage& image);
 

@@ -6,8 +6,13 @@
 // browser (Asyncify suspends the program and resumes it from a timer). A
 // program that never gets ahead (a long unpaced effect on a slow machine)
 // still hands the thread back every kLongestRunMs, so that the page can draw
-// and take keys; a program waiting for a key sleeps a frame at a time, so an
-// idle reader costs almost nothing.
+// and take keys.
+//
+// A program blocked on a key read changes nothing on the screen; only the
+// adapter's blinks turn, every few frames. So it sleeps until the frame in
+// which the next blink turns, or until a key is pressed on the page, and an
+// idle reader costs almost nothing: every wake-up of a page costs the browser
+// far more than the frames the machine then computes.
 
 #include "machine/machine.h"
 
@@ -15,17 +20,22 @@ namespace vel3::frontends {
 
 class WebPacing {
  public:
-  // How far machine time may lag before the clock gives up catching up.
-  static constexpr double kMaximumLagMs = 100.0;
+  // How far machine time may lag before the clock gives up catching up. A
+  // blocking key wait sleeps up to half a cursor blink (114 ms) and leaves the
+  // machine to catch up with the time it slept, which is no lag to give up on.
+  static constexpr double kMaximumLagMs = 250.0;
   static constexpr double kLongestRunMs = 20.0;
-  // How long a blocking key wait stays away from the machine: one frame.
-  static constexpr unsigned kInputWaitMs = 14;
+  // The program sleeps only once it is this far ahead: a browser's timers,
+  // called from timers, wake no sooner than 4 ms, and a frame's retrace and
+  // its end lie 1.3 ms apart, so the page wakes once a frame, not twice.
+  static constexpr double kShortestSleepMs = 4.0;
 
   // Machine time has reached `now`; returns when the page's clock has.
   void keep_pace(machine::MachineTime now);
 
-  // Catches up with the clock, then sleeps for kInputWaitMs. Returns the
-  // machine time reached: `now` plus the time it slept.
+  // Catches up with the clock, then sleeps until a key is pressed on the page
+  // or the next blink turn is shown. Returns the machine time reached: `now`
+  // plus the time it slept.
   machine::MachineTime block_for_input(machine::MachineTime now);
 
  private:

@@ -16,6 +16,8 @@ var Module = (function () {
   const encoder = new TextEncoder();
   let picture = null;
   let running = false;
+  // Ends the program's wait for a key, while it waits.
+  let wakeForKey = null;
 
   const state = {
     // Frames put on the canvas, and the page's clock when the first one was.
@@ -50,7 +52,9 @@ var Module = (function () {
     Module.HEAPU8.set(key, Module._vel3_page_key_buffer());
     const modifiers =
       (event.ctrlKey ? kCtrl : 0) | (event.altKey ? kAlt : 0) | (event.metaKey ? kMeta : 0);
-    if (Module._vel3_page_key(key.length, modifiers)) event.preventDefault();
+    if (!Module._vel3_page_key(key.length, modifiers)) return;
+    event.preventDefault();
+    if (wakeForKey !== null) wakeForKey();
   }
 
   layout();
@@ -71,6 +75,17 @@ var Module = (function () {
       setStatus("The magazine stopped: " + what);
     },
     vel3Page: {
+      keyOrTimeout(timeoutMs) {
+        return new Promise((resolve) => {
+          const timer = setTimeout(wake, timeoutMs);
+          function wake() {
+            clearTimeout(timer);
+            wakeForKey = null;
+            resolve();
+          }
+          wakeForKey = wake;
+        });
+      },
       draw(rgba, width, height) {
         if (picture === null) picture = context.createImageData(width, height);
         picture.data.set(rgba);
