@@ -237,6 +237,14 @@ int PtyRun::wait() {
     status_ = ReadAll(control_fd_, &status, sizeof status) ? status : -1;
     while (waitpid(leader_pid_, nullptr, 0) < 0 && errno == EINTR) {
     }
+    // The program's last output may still be in the terminal: let the reader
+    // take it all before anyone looks at the output (on a busy machine the
+    // reader can be some way behind).
+    WaitUntil([this] {
+      int pending = 0;
+      return ioctl(master_fd_, FIONREAD, &pending) == 0 && pending == 0;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
   return *status_;
 }
