@@ -148,16 +148,17 @@ describe("the magazine in a browser", () => {
   });
 
   after(async () => {
-    if (page && process.exitCode) {
+    const failed = screens?.failed ?? true;
+    if (page && failed) {
       await page.screenshot({ path: join(scratch, "last-page.png") }).catch(() => {});
-      console.error(`the page as it was left: ${join(scratch, "last-page.png")}`);
+      console.error(`the pictures and the page as it was left are in ${scratch}`);
     }
     await context?.close();
     server?.close();
     measurements.download = siteSize();
     console.log(`measurements: ${JSON.stringify(measurements)}`);
     if (measurementsFile) writeFileSync(measurementsFile, JSON.stringify(measurements, null, 2));
-    if (!process.exitCode) rmSync(scratch, { recursive: true, force: true });
+    if (!failed) rmSync(scratch, { recursive: true, force: true });
   });
 
   it("shows the title soon after the page loads", async () => {

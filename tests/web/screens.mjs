@@ -32,6 +32,8 @@ export class ScreenMatcher {
   // kept as `failures`/NAME-shown.png.
   constructor(pictures, failures) {
     this.failures = failures;
+    // Set once a screen did not appear.
+    this.failed = false;
     this.pictures = Object.fromEntries(
       Object.entries(pictures).map(([name, png]) => [name, png.toString("base64")]),
     );
@@ -93,6 +95,7 @@ export class ScreenMatcher {
       );
       return await handle.jsonValue();
     } catch (error) {
+      this.failed = true;
       const best = await page.evaluate(() => window.screensForTest.best ?? 0).catch(() => 0);
       const shown = join(this.failures, `${name}-shown.png`);
       await saveCanvas(page, shown).catch(() => {});
