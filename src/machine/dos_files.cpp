@@ -44,9 +44,12 @@ DosError DosFiles::open(std::string_view name, OpenMode mode, FileHandle& handle
   }
   // Only a regular file is a DOS file: a folder is access denied, as on DOS,
   // and so are a pipe and a device, whose open could wait for ever (a pipe
-  // without a writer) or read without end.
+  // without a writer) or read without end. A link to nothing is no file.
   std::error_code error;
-  if (!fs::is_regular_file(host_path, error))
+  const fs::file_type type = fs::status(host_path, error).type();
+  if (type == fs::file_type::not_found)
+    return DosError::kFileNotFound;
+  if (type != fs::file_type::regular)
     return DosError::kAccessDenied;
   if (mode == OpenMode::kReadWrite && IsReadOnlyOnHost(host_path)) {
     return DosError::kAccessDenied;

@@ -34,6 +34,7 @@ class DosFilesTest : public ::testing::Test {
     Write("drive-c/Velmora/Vel3/Dat/Ulkan.Bin", "ulkan");
     Write("outside.txt", "secret");
     ::mkfifo((root_ / "mag" / "Pipe.Bin").c_str(), 0644);
+    fs::create_symlink("Nowhere.Bin", root_ / "mag" / "Dangling.Bin");
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -84,6 +85,7 @@ TEST_F(DosFilesTest, OpenGivesTheErrorNumbersOfDos) {
       {"/etc/passwd", OpenMode::kReadOnly, false, DosError::kPathNotFound},
       {"Art", OpenMode::kReadOnly, false, DosError::kAccessDenied},
       {"Pipe.Bin", OpenMode::kReadOnly, false, DosError::kAccessDenied},
+      {"Dangling.Bin", OpenMode::kReadOnly, false, DosError::kFileNotFound},
       {"Locked.Bin", OpenMode::kReadOnly, false, DosError::kNone},
       {"Locked.Bin", OpenMode::kReadWrite, false, DosError::kAccessDenied},
   };

@@ -1,0 +1,115 @@
+// How the vel3 process ends on the terminal front end, through a
+// pseudo-terminal: the exit status, and the terminal's modes afterwards,
+// which must be exactly those it had before vel3 started, on every way out
+// that lets a process do anything (SIGKILL does not).
+//
+// What vel3 does: it ends with 0 after the farewell screen, with the error
+// number after a runtime error (the report follows once the terminal is
+// given back), and with 255 after Ctrl+C (the reader's Ctrl-Break) or a
+// first SIGINT (the system's Ctrl-C). SIGTERM, SIGHUP, SIGQUIT and a crash
+// signal give the terminal back and then take their default course, so the
+// process ends by that signal.
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "magazine_test.h"
+#include "pty_run.h"
+
+namespace vel3::magazine_tests {
+namespace {
+
+using frontends::testing::PtyRun;
+using frontends::testing::SameModes;
+
+bool InRawMode(const termios& modes) {
+  return (modes.c_lflag & (ICANON | ECHO)) == 0;
+}
+
+// Types a key, then another one again and again until the process has
+// ended, as a person would while the magazine runs its pictures in: keys
+// typed during a transition are dropped, and how long the title, the menu
+// and the exit sequence take is real time.
+class Typist {
+ public:
+  Typist(PtyRun& run, std::string first, std::string again) {
+    thread_ = std::thread([&run, first, again, this] {
+      run.send(first);
+      while (!done_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        run.send(again);
+      }
+    });
+  }
+  ~Typist() {
+    done_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+TEST(TerminalWaysOut, TheTerminalHasItsModesBackOnEveryWayOut) {
+  struct Case {
+    const char* way;
+    bool with_index;
+    // Keys to type (the first, then the second again and again), or a signal
+    // to send.
+    std::pair<std::string, std::string> keys;
+    int signal_sent = 0;
+    // The exit code, or the signal that ends the process.
+    std::optional<int> exit_code = {};
+    std::optional<int> ending_signal = {};
+    std::string text_after = {};
+  };
+  const Case cases[] = {
+      {"Esc on the menu", true, {" ", "\x1b"}, 0, 0},
+      {"a missing index", false, {" ", "\r"}, 0, 2, {}, "Runtime error 002 at "},
+      {"Ctrl+C", true, {"\x03", ""}, 0, 255},
+      {"SIGINT", true, {}, SIGINT, 255},
+      {"SIGTERM", true, {}, SIGTERM, {}, SIGTERM},
+      {"SIGHUP", true, {}, SIGHUP, {}, SIGHUP},
+      {"SIGQUIT", true, {}, SIGQUIT, {}, SIGQUIT},
+      {"SIGSEGV", true, {}, SIGSEGV, {}, SIGSEGV},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    IssueFolder folder;
+    if (c.with_index)
+      folder.WriteIndex(StandardIndex());
+    PtyRun run(80, 25, {VEL3_EXECUTABLE, "--frontend", "terminal", folder.path().string()});
+    ASSERT_TRUE(run.wait_for_output([](const std::string& output) { return !output.empty(); }));
+    ASSERT_TRUE(run.wait_for_modes(InRawMode));
+    int status = 0;
+    if (c.signal_sent != 0) {
+      run.signal(c.signal_sent);
+      status = run.wait();
+    } else {
+      const Typist typist(run, c.keys.first, c.keys.second);
+      status = run.wait();
+    }
+    if (c.exit_code) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == *c.exit_code) << status;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == *c.ending_signal) << status;
+    }
+    EXPECT_TRUE(SameModes(run.modes(), run.initial_modes()));
+    const std::string output = run.output();
+    const std::size_t given_back = output.rfind("\x1b[?25h");
+    ASSERT_NE(given_back, std::string::npos);
+    EXPECT_NE(output.find(c.text_after, given_back), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace vel3::magazine_tests
