@@ -160,7 +160,8 @@ PtyRun::~PtyRun() {
     wait();
   }
   stop_ = true;
-  reader_.join();
+  if (reader_.joinable())
+    reader_.join();
   for (int fd : {master_fd_, slave_fd_, report_fd_, control_fd_})
     close(fd);
 }
@@ -237,14 +238,21 @@ int PtyRun::wait() {
     status_ = ReadAll(control_fd_, &status, sizeof status) ? status : -1;
     while (waitpid(leader_pid_, nullptr, 0) < 0 && errno == EINTR) {
     }
-    // The program's last output may still be in the terminal: let the reader
-    // take it all before anyone looks at the output (on a busy machine the
-    // reader can be some way behind).
-    WaitUntil([this] {
-      int pending = 0;
-      return ioctl(master_fd_, FIONREAD, &pending) == 0 && pending == 0;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The program's last output may still be on its way through the
+    // pseudo-terminal, and the reader some way behind on a busy machine: the
+    // reader stops, and the rest is read here until the terminal has been
+    // quiet for a while.
+    stop_ = true;
+    reader_.join();
+    char buffer[4096];
+    pollfd input{master_fd_, POLLIN, 0};
+    while (poll(&input, 1, 200) > 0 && (input.revents & POLLIN) != 0) {
+      const ssize_t count = ::read(master_fd_, buffer, sizeof buffer);
+      if (count <= 0)
+        break;
+      const std::lock_guard lock(mutex_);
+      output_.append(buffer, static_cast<std::size_t>(count));
+    }
   }
   return *status_;
 }
