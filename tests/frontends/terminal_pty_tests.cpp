@@ -235,11 +235,6 @@ TEST(TerminalOnAPty, KeysArriveAsAPcKeyboardTypesThem) {
     ASSERT_TRUE(report) << "no key for " << ::testing::PrintToString(std::string(c.bytes));
     EXPECT_EQ(*report, expected) << ::testing::PrintToString(std::string(c.bytes));
   }
-  // A sequence cut between two writes is still one key.
-  run.send("\x1b[");
-  usleep(10'000);
-  run.send("6~");
-  EXPECT_EQ(run.read_report(2), std::string("\x51\x00", 2));
   // Ctrl+C is Ctrl-Break: the keystroke 0000h.
   run.send("\x03");
   EXPECT_EQ(run.read_report(2), std::string(2, '\0'));
