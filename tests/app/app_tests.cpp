@@ -2,7 +2,6 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "support/png_pixels.h"
 
 namespace {
 
@@ -226,20 +227,6 @@ PlayedGif PlayGif(const fs::path& path) {
   return played;
 }
 
-std::vector<std::uint8_t> ReadPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<std::uint8_t> pixels;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-    ADD_FAILURE() << "cannot read " << path;
-    return pixels;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  pixels.resize(PNG_IMAGE_SIZE(image));
-  png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-  return pixels;
-}
-
 TEST_F(Vel3Command, RecordsTheFramesShownForTheMachineTime) {
   const Outcome run = Vel3({Magazine(), "--keys", "+400 Esc", "--record", Path("clip.gif"),
                             "--frames", Path("frames"), "--trace", Path("trace.txt")});
@@ -252,7 +239,7 @@ TEST_F(Vel3Command, RecordsTheFramesShownForTheMachineTime) {
   for (std::size_t i = 0; i < trace.size(); ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06zu.png", i);
-    std::vector<std::uint8_t> picture = ReadPng(Path("frames") + "/" + name);
+    std::vector<std::uint8_t> picture = vel3::testing::ReadPngPixels(Path("frames") + "/" + name);
     if (changed_frames.empty() || picture != changed_frames.back())
       changed_frames.push_back(std::move(picture));
   }

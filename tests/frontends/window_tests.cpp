@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,6 +22,7 @@
 #include "machine/machine.h"
 #include "machine/vga.h"
 #include "screen_pattern.h"
+#include "support/png_pixels.h"
 
 namespace vel3::frontends {
 namespace {
@@ -227,20 +227,6 @@ TEST(WindowFrontEnd, AfterTheProgramTheLastPictureStaysUntilAKeyIsPressed) {
   ExpectShowsTheAdapter(front_end, machine.vga(), true);
 }
 
-std::vector<std::uint8_t> ReadPng(const std::filesystem::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<std::uint8_t> pixels;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-    ADD_FAILURE() << "cannot read " << path;
-    return pixels;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  pixels.resize(PNG_IMAGE_SIZE(image));
-  png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-  return pixels;
-}
-
 TEST(WindowFrontEnd, CtrlF5WritesThePictureShownAsTheNextNumberedPng) {
   const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
                                        ("vel3-screenshots-" + std::to_string(::getpid()));
@@ -262,7 +248,7 @@ TEST(WindowFrontEnd, CtrlF5WritesThePictureShownAsTheNextNumberedPng) {
 
   auto frame = std::make_unique<machine::FrameImage>();
   machine.vga().render(*frame);
-  const std::vector<std::uint8_t> written = ReadPng(folder / "vel3-0002.png");
+  const std::vector<std::uint8_t> written = vel3::testing::ReadPngPixels(folder / "vel3-0002.png");
   EXPECT_TRUE(written == std::vector<std::uint8_t>(frame->rgba.begin(), frame->rgba.end()));
   EXPECT_TRUE(machine.keyboard().empty()) << "the key is the window's, not the program's";
   std::filesystem::remove_all(folder);
