@@ -7,11 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <vector>
 
-#include "heap_meter.h"
 #include "load_run.h"
 
 namespace vel3::load_tests {
@@ -104,23 +102,9 @@ TEST(KeyFlood, EveryStateTakesAFloodAndTheMagazineStillEndsNormally) {
   EXPECT_TRUE(front_end.done());
   EXPECT_GE(machine.now(), 5 * kMinute);
 
-  EXPECT_LE(front_end.most_keys_waiting(), machine::Keyboard::kCapacity);
+  CheckBufferAndHeap(front_end, 5);
   EXPECT_EQ(front_end.most_keys_waiting(), machine::Keyboard::kCapacity);
   EXPECT_GT(front_end.keys_dropped(), 0);
-  EXPECT_FALSE(front_end.buffer_misbehaved());
-
-  // Past the first minute (the run's own start-up), the heap holds as much
-  // at every minute as at the first.
-  const std::vector<std::int64_t>& heap = front_end.heap_samples();
-  ASSERT_GE(heap.size(), 5u);
-  const auto [least, most] = std::minmax_element(heap.begin() + 1, heap.end());
-  EXPECT_LE(*most - *least, 64 * 1024) << "live heap bytes from " << *least << " to " << *most;
-
-  RecordProperty("keys_pushed", std::to_string(front_end.keys_pushed()));
-  RecordProperty("keys_dropped", std::to_string(front_end.keys_dropped()));
-  RecordProperty("live_heap_bytes", std::to_string(heap.back()));
-  RecordProperty("live_heap_spread_bytes", std::to_string(*most - *least));
-  RecordProperty("resident_bytes", std::to_string(ResidentBytes()));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "load_run.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -63,6 +65,21 @@ LoadOutcome RunMagazine(machine::Machine& machine) {
   outcome.shows_farewell = std::equal(cells.begin(), cells.end(),
                                       resources::FirstTextPage(resources::ExitScreen).data());
   return outcome;
+}
+
+void CheckBufferAndHeap(const LoadFrontEnd& front_end, std::size_t least_minutes) {
+  EXPECT_LE(front_end.most_keys_waiting(), machine::Keyboard::kCapacity);
+  EXPECT_FALSE(front_end.buffer_misbehaved());
+  const std::vector<std::int64_t>& heap = front_end.heap_samples();
+  ASSERT_GE(heap.size(), least_minutes);
+  const auto [least, most] = std::minmax_element(heap.begin() + 1, heap.end());
+  EXPECT_LE(*most - *least, 64 * 1024) << "live heap bytes from " << *least << " to " << *most;
+
+  ::testing::Test::RecordProperty("keys_pushed", std::to_string(front_end.keys_pushed()));
+  ::testing::Test::RecordProperty("keys_dropped", std::to_string(front_end.keys_dropped()));
+  ::testing::Test::RecordProperty("live_heap_bytes", std::to_string(heap.back()));
+  ::testing::Test::RecordProperty("live_heap_spread_bytes", std::to_string(*most - *least));
+  ::testing::Test::RecordProperty("resident_bytes", std::to_string(ResidentBytes()));
 }
 
 machine::MachineOptions IssueMachineOptions() {

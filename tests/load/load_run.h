@@ -5,6 +5,7 @@
 // drops the key), the buffer and the heap are watched while the magazine
 // runs on the virtual clock, and the run ends however the magazine ends.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,6 +69,12 @@ struct LoadOutcome {
 // bundled issue (see IssueMachineOptions).
 LoadOutcome RunMagazine(machine::Machine& machine);
 machine::MachineOptions IssueMachineOptions();
+
+// What holds after every load run: never more than 15 keys waiting and every
+// key past them dropped, and past the first minute (the run's own start-up)
+// a heap as large at every minute as at the others, within 64 KiB. The
+// figures go to the test's record.
+void CheckBufferAndHeap(const LoadFrontEnd& front_end, std::size_t least_minutes);
 
 // Keys of a PC keyboard: an extended key and a plain one.
 machine::KeyStroke Extended(std::uint8_t scan_code);

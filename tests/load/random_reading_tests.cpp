@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <random>
 
-#include "heap_meter.h"
 #include "load_run.h"
 
 namespace vel3::load_tests {
@@ -93,20 +91,8 @@ TEST(RandomReading, AnHourOfRandomKeysEndsNormallyWithAFlatHeap) {
   }
 
   EXPECT_GE(machine.now(), kReadingTime);
-  EXPECT_LE(reader.most_keys_waiting(), machine::Keyboard::kCapacity);
-  EXPECT_FALSE(reader.buffer_misbehaved());
-
-  const std::vector<std::int64_t>& heap = reader.heap_samples();
-  ASSERT_GE(heap.size(), 60u);
-  const auto [least, most] = std::minmax_element(heap.begin() + 1, heap.end());
-  EXPECT_LE(*most - *least, 64 * 1024) << "live heap bytes from " << *least << " to " << *most;
-
+  CheckBufferAndHeap(reader, 60);
   RecordProperty("readings", std::to_string(readings));
-  RecordProperty("keys_pushed", std::to_string(reader.keys_pushed()));
-  RecordProperty("keys_dropped", std::to_string(reader.keys_dropped()));
-  RecordProperty("live_heap_bytes", std::to_string(heap.back()));
-  RecordProperty("live_heap_spread_bytes", std::to_string(*most - *least));
-  RecordProperty("resident_bytes", std::to_string(ResidentBytes()));
 }
 
 }  // namespace
