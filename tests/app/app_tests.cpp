@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_contents.h"
 #include "support/png_pixels.h"
 
 namespace {
@@ -63,17 +64,9 @@ class Vel3Command : public ::testing::Test {
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   std::string Magazine() const { return Path("mag"); }
 
-  static std::string Contents(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
-
+  static std::string Contents(const fs::path& path) { return vel3::testing::FileContents(path); }
   static std::vector<std::string> Lines(const fs::path& path) {
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);)
-      lines.push_back(line);
-    return lines;
+    return vel3::testing::FileLines(path);
   }
 
   fs::path folder_;

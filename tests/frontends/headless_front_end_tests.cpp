@@ -13,6 +13,8 @@
 #include "machine/machine.h"
 #include "machine/vga.h"
 
+#include "support/file_contents.h"
+
 namespace vel3::frontends {
 namespace {
 
@@ -29,17 +31,9 @@ class HeadlessOutputsTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  static std::string Contents(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
-
+  static std::string Contents(const fs::path& path) { return vel3::testing::FileContents(path); }
   static std::vector<std::string> Lines(const fs::path& path) {
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);)
-      lines.push_back(line);
-    return lines;
+    return vel3::testing::FileLines(path);
   }
 
   fs::path folder_;
