@@ -20,12 +20,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <thread>
 
 #include "magazine_test.h"
+#include "support/file_contents.h"
 
 namespace vel3::magazine_tests {
 namespace {
@@ -35,19 +34,12 @@ struct ProcessEnd {
   std::string out;
 };
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 ProcessEnd RunHeadless(const IssueFolder& folder, std::string_view keys) {
   const std::filesystem::path out = folder.path() / "stdout.txt";
   const std::string command = std::string("'") + VEL3_EXECUTABLE + "' '" + folder.path().string() +
                               "' --keys '" + std::string(keys) + "' > '" + out.string() +
                               "' 2>/dev/null";
-  return ProcessEnd{std::system(command.c_str()), ReadFile(out)};
+  return ProcessEnd{std::system(command.c_str()), vel3::testing::FileContents(out)};
 }
 
 bool IsReport(const std::string& out, int number) {
