@@ -1,13 +1,17 @@
 // The article viewer on arbitrary content files, row counts and keys.
 //
-// Input: six header bytes, the keys, then the content file.
+// Input: six header bytes, the keys, with flag 16 the title and the author,
+// then the content file.
 //   0  TotalRows, the row count from the index
 //   1  the section key: low 3 bits 0-6 a key of ContentFileTable, 7 one it
 //      does not list
 //   2  the item number
 //   3  flags: 1 no content file; 2 the file cut to whole rows; 4 the file
 //      made of byte 5 whole rows that repeat the content bytes, with
-//      (flag 8) the content's size mod 160 bytes of a partial row behind
+//      (flag 8) the content's size mod 160 bytes of a partial row behind;
+//      16 the title and the author from the input, each a length byte
+//      (% 31) and its bytes, as the index gives them: any byte, line feeds,
+//      backspaces and bells included, which the console writes by its rule
 //   4  how many key bytes follow (byte % 17); an Esc is typed after them
 //   5  the row count of flag 4
 //
@@ -41,6 +45,7 @@ constexpr std::uint8_t kNoFile = 1;
 constexpr std::uint8_t kWholeRows = 2;
 constexpr std::uint8_t kRepeatedRows = 4;
 constexpr std::uint8_t kPartialRow = 8;
+constexpr std::uint8_t kTextsGiven = 16;
 constexpr int kRow = vel3::content::kRowBytes;
 constexpr int kPage = vel3::content::kPageRows;
 
@@ -129,6 +134,18 @@ int RowsShown(std::size_t file_bytes, int top) {
   return k;
 }
 
+// A length byte (up to 30, as the index keeps a title or an author) and
+// that many bytes, taken from the front of input.
+std::string_view TakeText(std::string_view& input) {
+  if (input.empty())
+    return {};
+  const std::size_t length =
+      std::min<std::size_t>(static_cast<std::uint8_t>(input[0]) % 31, input.size() - 1);
+  const std::string_view text = input.substr(1, length);
+  input.remove_prefix(1 + length);
+  return text;
+}
+
 std::string ContentOf(std::string_view content, std::uint8_t flags, std::uint8_t rows) {
   std::string file(content);
   if (flags & kRepeatedRows) {
@@ -152,8 +169,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = data[3];
   const std::size_t key_count =
       std::min<std::size_t>(data[4] % (kMostKeys + 1), size - kHeaderBytes);
-  const std::string_view content(reinterpret_cast<const char*>(data) + kHeaderBytes + key_count,
-                                 size - kHeaderBytes - key_count);
+  std::string_view content(reinterpret_cast<const char*>(data) + kHeaderBytes + key_count,
+                           size - kHeaderBytes - key_count);
+  std::string_view title = "a title";
+  std::string_view author = "an author";
+  if (flags & kTextsGiven) {
+    title = TakeText(content);
+    author = TakeText(content);
+  }
 
   const bool listed_key = (data[1] & 7) < vel3::content::kContentSections;
   const vel3::content::ContentFileRow* row =
@@ -203,8 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static std::uint8_t top_row;
   const vel3::fuzz::FuzzOutcome outcome = vel3::fuzz::RunFuzzProgram(
       [&] {
-        vel3::content::ViewArticle(total_rows, std::string_view(section_key), "a title",
-                                   "an author", item);
+        vel3::content::ViewArticle(total_rows, std::string_view(section_key), title, author, item);
         top_row = vel3::content::ViewerState.TopRow;
         for (std::size_t i = 0; i < page.size(); ++i)
           page[i] = vel3::platform::VideoMemory[8 * kRow + static_cast<std::uint32_t>(i)];
