@@ -30,6 +30,8 @@ using MachineTime = std::int64_t;
 struct KeyStroke {
   std::uint8_t scan_code = 0;
   std::uint8_t character = 0;
+
+  bool operator==(const KeyStroke&) const = default;
 };
 
 // DOS error numbers that file operations can report.

@@ -35,10 +35,7 @@ struct WindowInput {
   Kind kind = Kind::kKeyStroke;
   machine::KeyStroke stroke;
 
-  bool operator==(const WindowInput& other) const {
-    return kind == other.kind && stroke.scan_code == other.stroke.scan_code &&
-           stroke.character == other.stroke.character;
-  }
+  bool operator==(const WindowInput&) const = default;
 };
 
 // Appends what `event` means; events that mean nothing add nothing.
