@@ -108,7 +108,7 @@ class IssuePacker {
 }  // namespace
 
 bool BuildIssue(const fs::path& source_folder, const fs::path& out_folder, Findings& findings) {
-  if (const std::optional<std::string> refusal = ReplaceRefusal(out_folder, source_folder)) {
+  if (const std::optional<std::string> refusal = ReplaceRefusal(out_folder, source_folder, kIndexName)) {
     findings.error(out_folder.string(), 0, 0, *refusal);
     return false;
   }

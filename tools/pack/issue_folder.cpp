@@ -68,7 +68,8 @@ std::optional<std::string_view> ContentFileNameOf(std::string_view key, int item
   return std::nullopt;
 }
 
-std::optional<std::string> ReplaceRefusal(const fs::path& destination, const fs::path& source) {
+std::optional<std::string> ReplaceRefusal(const fs::path& destination, const fs::path& source,
+                                          std::string_view mark) {
   const std::string name = destination.string();
   if (LiesIn(source, destination))
     return name + " holds the issue's sources; the output goes elsewhere";
@@ -77,9 +78,8 @@ std::optional<std::string> ReplaceRefusal(const fs::path& destination, const fs:
     return std::nullopt;
   if (!fs::is_directory(destination, error))
     return name + " exists and is not a folder";
-  if (!fs::is_empty(destination, error) && !FindIssueFile(destination, kIndexName)) {
-    return name + " is a folder with files but no " + std::string(kIndexName) +
-           "; it is not replaced";
+  if (!fs::is_empty(destination, error) && !FindIssueFile(destination, mark)) {
+    return name + " is a folder with files but no " + std::string(mark) + "; it is not replaced";
   }
   return std::nullopt;
 }
@@ -99,6 +99,7 @@ StagedFolder::~StagedFolder() {
 
 void StagedFolder::write_file(std::string_view name, std::string_view bytes) const {
   const fs::path path = staging_ / name;
+  fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();

@@ -23,11 +23,13 @@ std::optional<std::string> ReadIssueFile(const std::filesystem::path& path);
 // reader's table names it.
 std::optional<std::string_view> ContentFileNameOf(std::string_view key, int item);
 
-// Why a build from `source` must not replace `destination`, if it must not:
-// it holds the sources, it is not a folder, or it is a folder with files but
-// no index (not an issue, so nothing of it may be deleted).
+// Why a folder made from `source` must not replace `destination`, if it must
+// not: it holds the source, it is not a folder, or it is a folder with files
+// but without `mark`, the file every folder of its kind holds (the index of an
+// issue, say), so that nothing else may be deleted.
 std::optional<std::string> ReplaceRefusal(const std::filesystem::path& destination,
-                                          const std::filesystem::path& source);
+                                          const std::filesystem::path& source,
+                                          std::string_view mark);
 
 // An empty folder next to the destination that takes the new issue's files.
 // Unless committed, it is removed again when it goes out of scope.
@@ -39,8 +41,12 @@ class StagedFolder {
   StagedFolder(const StagedFolder&) = delete;
   StagedFolder& operator=(const StagedFolder&) = delete;
 
-  // Writes the whole file or throws std::runtime_error naming it.
+  // Writes the whole file (`name` may hold folders, which are made) or throws
+  // std::runtime_error naming it.
   void write_file(std::string_view name, std::string_view bytes) const;
+
+  // Where the file `name` of the new folder stands until it is committed.
+  std::filesystem::path staged_path(std::string_view name) const { return staging_ / name; }
 
   // Puts the staged folder in the destination's place; the previous folder
   // is removed only once the new one stands there. Throws on failure, with

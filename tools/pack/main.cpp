@@ -11,6 +11,7 @@
 #include "tools/pack/finding.h"
 #include "tools/pack/issue_build.h"
 #include "tools/pack/issue_check.h"
+#include "tools/pack/issue_export.h"
 #include "tools/pack/issue_render.h"
 
 namespace {
@@ -73,8 +74,25 @@ int main(int argc, char** argv) {
   render->add_option("FILE", drawn, "content file, source, or issue folder")->required();
   render->add_option("OUT.png", picture, "PNG file to write")->required();
 
+  std::string exported;
+  std::string export_out;
+  vel3::tools::ExportFormats formats;
+  CLI::App* export_command = app.add_subcommand(
+      "export",
+      "Write every entry of FOLDER into OUT as KEY-N.txt (plain UTF-8 text) and/or KEY-N.ans "
+      "(ANSI art with a SAUCE record, and an issue.toml that `vel3-pack build` packs into the "
+      "same content files again).");
+  export_command->add_option("FOLDER", exported, "issue folder (Vel3.Dat and the content files)")
+      ->required();
+  export_command->add_option("OUT", export_out, "folder to write; replaced whole when it succeeds")
+      ->required();
+  export_command->add_flag("--text", formats.text, "write every entry as UTF-8 text");
+  export_command->add_flag("--ansi", formats.ansi, "write every entry as ANSI art");
+
   try {
     app.parse(argc, argv);
+    if (*export_command && !formats.text && !formats.ansi)
+      throw CLI::ValidationError("export", "give --text, --ansi or both");
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : kExitUsage;
@@ -91,5 +109,13 @@ int main(int argc, char** argv) {
   }
   if (*render)
     return Report(findings, Render(drawn, picture, findings));
+  if (*export_command) {
+    const vel3::tools::ExportResult result = vel3::tools::ExportIssue(
+        exported, export_out, formats, vel3::tools::SauceDateToday(), findings);
+    if (result.written) {
+      std::cout << "vel3-pack: wrote " << result.entries << " entries into " << export_out << "\n";
+    }
+    return Report(findings, result.written);
+  }
   return kExitUsage;
 }

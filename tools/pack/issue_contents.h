@@ -1,0 +1,47 @@
+#pragma once
+
+// Every entry of an issue folder as the reader shows it, for the commands
+// that turn an issue into something else (a web site, text and ANSI files):
+// its place in the menu and the list, the title, author and description the
+// magazine's own index readers take from the index, and the rows of its
+// content file.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/pack/finding.h"
+#include "tools/textart/text_art.h"
+
+namespace vel3::tools {
+
+struct IssueEntry {
+  // The section key and the entry's number in its list (from 1).
+  std::string key;
+  int item = 0;
+  // 1-based number of the section in the menu.
+  int menu_item = 0;
+  // The content file's name as the reader's table gives it.
+  std::string file_name;
+  // As the list and the viewer show them (CP437 bytes).
+  std::string title;
+  std::string author;
+  std::string description;
+  // Every whole row of the content file.
+  std::vector<TextArtRow> rows;
+  // How many of those the viewer can bring onto the screen: the rows the
+  // index states (at most 255), and all of a page for a shorter entry.
+  std::size_t shown_rows = 0;
+
+  // "arti-4": the entry's name in the files made of it.
+  std::string slug() const;
+};
+
+// The entries in menu and list order. The folder is checked first, as
+// `vel3-pack check` checks it; with errors there nothing is returned and the
+// findings say why. Warnings are kept in findings.
+std::optional<std::vector<IssueEntry>> ReadIssueEntries(const std::filesystem::path& folder,
+                                                        Findings& findings);
+
+}  // namespace vel3::tools

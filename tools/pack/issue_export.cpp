@@ -1,0 +1,97 @@
+#include "tools/pack/issue_export.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+
+#include "tools/pack/entry_export.h"
+#include "tools/pack/issue_contents.h"
+#include "tools/pack/issue_folder.h"
+#include "tools/pack/manifest.h"
+
+namespace vel3::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A TOML basic string; the index's texts are plain ASCII, but a quote or a
+// backslash must not end or bend it.
+std::string TomlString(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\')
+      quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string ManifestOf(const std::vector<IssueEntry>& entries) {
+  std::string text =
+      "# Exported by vel3-pack export: `vel3-pack build` packs these sources into the issue "
+      "again.\n";
+  std::string_view section;
+  for (const IssueEntry& entry : entries) {
+    if (entry.key != section) {
+      section = entry.key;
+      text += "\n[[section]]\nkey = " + TomlString(entry.key) + "\n";
+    }
+    text += "\n[[section.entry]]\ntitle = " + TomlString(entry.title) +
+            "\nauthor = " + TomlString(entry.author) +
+            "\ndescription = " + TomlString(entry.description) +
+            "\nsource = " + TomlString(entry.slug() + ".ans") + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string SauceDateToday() {
+  std::time_t now = std::time(nullptr);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"))
+    now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y%m%d", &utc);
+  return text;
+}
+
+ExportResult ExportIssue(const fs::path& folder, const fs::path& out, ExportFormats formats,
+                         const std::string& date, Findings& findings) {
+  const std::optional<std::vector<IssueEntry>> entries = ReadIssueEntries(folder, findings);
+  if (!entries)
+    return {};
+  const std::string mark = entries->front().slug() + (formats.ansi ? ".ans" : ".txt");
+  if (const std::optional<std::string> refusal = ReplaceRefusal(out, folder, mark)) {
+    findings.error(out.string(), 0, 0, *refusal);
+    return {};
+  }
+  try {
+    StagedFolder staged(out);
+    for (const IssueEntry& entry : *entries) {
+      if (formats.text)
+        staged.write_file(entry.slug() + ".txt", PlainTextOf(entry.rows));
+      if (formats.ansi) {
+        const AnsiExport art = AnsiArtOf(entry, date);
+        const std::string name = entry.slug() + ".ans";
+        for (const std::string& lost : art.lost_cells) {
+          Finding finding = MakeFinding(Severity::kWarning, (out / name).string(), 0, 0, lost);
+          finding.section = entry.key;
+          finding.entry = entry.item;
+          findings.add(std::move(finding));
+        }
+        staged.write_file(name, art.bytes);
+      }
+    }
+    if (formats.ansi)
+      staged.write_file(kManifestName, ManifestOf(*entries));
+    staged.commit();
+  } catch (const std::exception& error) {
+    findings.error(out.string(), 0, 0, error.what());
+    return {};
+  }
+  return {true, entries->size()};
+}
+
+}  // namespace vel3::tools
