@@ -3,7 +3,7 @@
 // What must hold: SplitSauce gives a leading part of the file, and a record's
 // texts fit their fields (title 35, author and group 20, comment lines 64);
 // ImportAnsi gives at most 4096 rows or fails with an error that names the
-// file and a line of it; a file of plain bytes (no escape, no 1Ah, no SAUCE)
+// file and a line of it, or, for a SAUCE width it refuses, no line; a file of plain bytes (no escape, no 1Ah, no SAUCE)
 // that stays within 4096 rows always imports.
 
 #include <algorithm>
@@ -65,8 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const vel3::tools::TextArtError& error) {
     Require(!plain, [&] { return "plain bytes failed: " + std::string(error.what()); });
     Require(error.file() == kName, "the error names another file");
-    Require(error.line() >= 1 && error.line() <= LinesOf(bytes),
-            "the error's line is not one of the file");
+    if (error.line() == 0) {
+      Require(vel3::tools::SplitSauce(bytes).record.has_value(),
+              "an error without a place in a file without a SAUCE record");
+      return 0;
+    }
+    Require(error.line() <= LinesOf(bytes), "the error's line is not one of the file");
     Require(error.column() >= 1, "the error has no column");
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "tools/ansi/sauce.h"
+#include "tools/ansi/text_colours.h"
 
 namespace vel3::tools {
 
@@ -17,18 +18,13 @@ constexpr int kTabWidth = 8;
 // Far more than any art needs; a cursor move past it is a broken file.
 constexpr int kMaxRows = 4096;
 constexpr int kMaxParameters = 16;
+// The widest art SAUCE describes that is drawn; anything wider is a broken
+// record rather than a picture.
+constexpr int kMaxColumns = 1024;
+constexpr std::uint8_t kBright = 0x08;
 
 // ANSI numbers its colours red-green-yellow first; the PC attribute blue first.
 constexpr std::array<std::uint8_t, 8> kAnsiToPcColour{0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr TextArtRow kAnsiBlankRow = [] {
-  TextArtRow row{};
-  for (std::size_t cell = 0; cell < kRowBytes; cell += 2) {
-    row[cell] = kBlankCharacter;
-    row[cell + 1] = kAnsiBlankAttribute;
-  }
-  return row;
-}();
 
 struct Pen {
   std::uint8_t foreground = 7;
@@ -36,37 +32,38 @@ struct Pen {
   bool bold = false;
   bool blink = false;
   bool inverse = false;
+  // SGR 100-107.
+  bool bright_background = false;
+  // The nearest text colours of 24-bit colours, which stand until an SGR
+  // colour of the same side replaces them.
+  std::optional<std::uint8_t> true_foreground;
+  std::optional<std::uint8_t> true_background;
 
   std::uint8_t Attribute() const {
-    std::uint8_t fg = foreground;
-    std::uint8_t bg = background;
-    if (inverse)
-      std::swap(fg, bg);
-    return static_cast<std::uint8_t>((blink ? 0x80 : 0) | bg << 4 | fg | (bold ? 0x08 : 0));
+    std::uint8_t fg = true_foreground.value_or(foreground | (bold ? kBright : 0));
+    std::uint8_t bg =
+        true_background.value_or(background | (blink || bright_background ? kBright : 0));
+    // As the scene's renderers invert: the colours swap, and the bright bits
+    // stay where they were, so bold still brightens the letters.
+    if (inverse) {
+      const std::uint8_t swapped_fg = (bg & 0x07) | (fg & kBright);
+      bg = (fg & 0x07) | (bg & kBright);
+      fg = swapped_fg;
+    }
+    return static_cast<std::uint8_t>(bg << 4 | fg);
   }
 };
 
-// A terminal 80 columns wide and as tall as the art. Writing into column 80
-// leaves the cursor there with a wrap pending, as terminals do, so a full
-// line followed by CR LF does not leave an empty row behind it.
+// A terminal as wide as the art and as tall as it needs to be.
 class Canvas {
  public:
-  Canvas(const std::string& name) : name_(name) {}
+  Canvas(const std::string& name, int width) : name_(name), width_(width) {}
 
   void Put(std::uint8_t character) {
-    if (wrap_pending_) {
-      column_ = 0;
-      MoveTo(row_ + 1);
-      wrap_pending_ = false;
-    }
-    TextArtRow& row = Row(row_);
+    std::vector<std::uint8_t>& row = Row(row_);
     row[column_ * 2] = character;
     row[column_ * 2 + 1] = pen_.Attribute();
-    if (column_ == kRowCells - 1) {
-      wrap_pending_ = true;
-    } else {
-      ++column_;
-    }
+    SetColumn(column_ + 1);
   }
   void CarriageReturn() { SetColumn(0); }
   // A lone LF starts a new line at column 1, as ANSI art viewers take it.
@@ -74,16 +71,20 @@ class Canvas {
     SetColumn(0);
     MoveTo(row_ + 1);
   }
-  void Tab() { SetColumn(std::min(kRowCells - 1, (column_ / kTabWidth + 1) * kTabWidth)); }
+  void Tab() { SetColumn(std::min(width_ - 1, (column_ / kTabWidth + 1) * kTabWidth)); }
   void MoveTo(int row) {
     if (row >= kMaxRows)
       Fail("the cursor moves past row " + std::to_string(kMaxRows));
     row_ = std::max(0, row);
-    wrap_pending_ = false;
   }
+  // Reaching the margin wraps to the start of the next row at once.
   void SetColumn(int column) {
-    column_ = std::clamp(column, 0, kRowCells - 1);
-    wrap_pending_ = false;
+    if (column >= width_) {
+      column_ = 0;
+      MoveTo(row_ + 1);
+    } else {
+      column_ = std::max(0, column);
+    }
   }
   void SaveCursor() { saved_ = {row_, column_}; }
   void RestoreCursor() {
@@ -96,7 +97,7 @@ class Canvas {
     SetColumn(0);
   }
   void EraseLine(int from_column, int to_column) {
-    TextArtRow& row = Row(row_);
+    std::vector<std::uint8_t>& row = Row(row_);
     for (int column = from_column; column <= to_column; ++column) {
       row[column * 2] = kBlankCharacter;
       row[column * 2 + 1] = pen_.Attribute();
@@ -105,8 +106,16 @@ class Canvas {
 
   int row() const { return row_; }
   int column() const { return column_; }
+  int width() const { return width_; }
   Pen& pen() { return pen_; }
-  std::vector<TextArtRow> TakeRows() { return std::move(rows_); }
+
+  // The left 80 columns of every row.
+  std::vector<TextArtRow> TakeRows() const {
+    std::vector<TextArtRow> rows(rows_.size());
+    for (std::size_t row = 0; row < rows.size(); ++row)
+      std::copy_n(rows_[row].begin(), kRowBytes, rows[row].begin());
+    return rows;
+  }
 
   void SetPosition(int line, int column) {
     line_ = line;
@@ -117,118 +126,184 @@ class Canvas {
   }
 
  private:
-  TextArtRow& Row(int row) {
-    while (static_cast<int>(rows_.size()) <= row)
-      rows_.push_back(kAnsiBlankRow);
+  std::vector<std::uint8_t>& Row(int row) {
+    while (static_cast<int>(rows_.size()) <= row) {
+      std::vector<std::uint8_t>& blank = rows_.emplace_back(std::size_t(width_) * 2);
+      for (std::size_t cell = 0; cell < blank.size(); cell += 2) {
+        blank[cell] = kBlankCharacter;
+        blank[cell + 1] = kAnsiBlankAttribute;
+      }
+    }
     return rows_[static_cast<std::size_t>(row)];
   }
 
   const std::string& name_;
-  std::vector<TextArtRow> rows_;
+  int width_;
+  std::vector<std::vector<std::uint8_t>> rows_;
   int row_ = 0;
   int column_ = 0;
-  bool wrap_pending_ = false;
   std::array<int, 2> saved_{0, 0};
   Pen pen_;
   int line_ = 1;
   int byte_column_ = 1;
 };
 
-void SelectGraphicRendition(Pen& pen, const std::vector<int>& parameters) {
-  for (int parameter : parameters) {
-    if (parameter == 0) {
-      pen = Pen{};
-    } else if (parameter == 1) {
-      pen.bold = true;
-    } else if (parameter == 5 || parameter == 6) {
-      pen.blink = true;
-    } else if (parameter == 7) {
-      pen.inverse = true;
-    } else if (parameter == 22) {
-      pen.bold = false;
-    } else if (parameter == 25) {
-      pen.blink = false;
-    } else if (parameter == 27) {
-      pen.inverse = false;
-    } else if (parameter >= 30 && parameter <= 37) {
-      pen.foreground = kAnsiToPcColour[parameter - 30];
-    } else if (parameter == 39) {
-      pen.foreground = 7;
-    } else if (parameter >= 40 && parameter <= 47) {
-      pen.background = kAnsiToPcColour[parameter - 40];
-    } else if (parameter == 49) {
-      pen.background = 0;
-    } else if (parameter >= 90 && parameter <= 97) {
-      pen.foreground = kAnsiToPcColour[parameter - 90];
-      pen.bold = true;
-    } else if (parameter >= 100 && parameter <= 107) {
-      pen.background = kAnsiToPcColour[parameter - 100];
-    }
-  }
-}
+class Interpreter {
+ public:
+  Interpreter(Canvas& canvas, bool ice_colours) : canvas_(canvas), ice_colours_(ice_colours) {}
 
-void RunControlSequence(Canvas& canvas, std::uint8_t final_byte, bool private_mode,
-                        std::vector<int> parameters) {
-  if (private_mode)
-    return;
-  auto count = [&parameters](std::size_t index, int fallback) {
-    const int value = index < parameters.size() ? parameters[index] : 0;
-    return value == 0 ? fallback : value;
-  };
-  switch (final_byte) {
-    case 'm':
-      if (parameters.empty())
-        parameters.push_back(0);
-      SelectGraphicRendition(canvas.pen(), parameters);
-      break;
-    case 'A':
-      canvas.MoveTo(canvas.row() - count(0, 1));
-      break;
-    case 'B':
-      canvas.MoveTo(canvas.row() + count(0, 1));
-      break;
-    case 'C':
-      canvas.SetColumn(canvas.column() + count(0, 1));
-      break;
-    case 'D':
-      canvas.SetColumn(canvas.column() - count(0, 1));
-      break;
-    case 'H':
-    case 'f':
-      canvas.MoveTo(count(0, 1) - 1);
-      canvas.SetColumn(count(1, 1) - 1);
-      break;
-    case 's':
-      canvas.SaveCursor();
-      break;
-    case 'u':
-      canvas.RestoreCursor();
-      break;
-    case 'J':
-      if (count(0, 0) == 2)
-        canvas.EraseDisplay();
-      break;
-    case 'K': {
-      const int mode = parameters.empty() ? 0 : parameters[0];
-      if (mode == 0)
-        canvas.EraseLine(canvas.column(), kRowCells - 1);
-      if (mode == 1)
-        canvas.EraseLine(0, canvas.column());
-      if (mode == 2)
-        canvas.EraseLine(0, kRowCells - 1);
-      break;
+  void Run(std::uint8_t final_byte, bool private_mode, std::vector<int> parameters) {
+    if (private_mode)
+      return;
+    auto count = [&parameters](std::size_t index, int fallback) {
+      const int value = index < parameters.size() ? parameters[index] : 0;
+      return value == 0 ? fallback : value;
+    };
+    switch (final_byte) {
+      case 'm':
+        if (parameters.empty())
+          parameters.push_back(0);
+        SelectGraphicRendition(parameters);
+        break;
+      case 't':
+        SetTrueColour(parameters);
+        break;
+      case 'A':
+        canvas_.MoveTo(canvas_.row() - count(0, 1));
+        break;
+      case 'B':
+        canvas_.MoveTo(canvas_.row() + count(0, 1));
+        break;
+      case 'C':
+        canvas_.SetColumn(canvas_.column() + count(0, 1));
+        break;
+      case 'D':
+        canvas_.SetColumn(canvas_.column() - count(0, 1));
+        break;
+      case 'H':
+      case 'f':
+        canvas_.MoveTo(count(0, 1) - 1);
+        canvas_.SetColumn(std::min(count(1, 1), canvas_.width()) - 1);
+        break;
+      case 's':
+        canvas_.SaveCursor();
+        break;
+      case 'u':
+        canvas_.RestoreCursor();
+        break;
+      case 'J':
+        if (count(0, 0) == 2)
+          canvas_.EraseDisplay();
+        break;
+      case 'K': {
+        const int mode = parameters.empty() ? 0 : parameters[0];
+        const int last = canvas_.width() - 1;
+        if (mode == 0)
+          canvas_.EraseLine(canvas_.column(), last);
+        if (mode == 1)
+          canvas_.EraseLine(0, canvas_.column());
+        if (mode == 2)
+          canvas_.EraseLine(0, last);
+        break;
+      }
+      default:
+        break;  // modes and reports mean nothing to a picture
     }
-    default:
-      break;  // modes and reports mean nothing to a picture
   }
+
+  int true_colour_sequences() const { return true_colour_sequences_; }
+  bool bright_backgrounds() const { return bright_backgrounds_; }
+
+ private:
+  void SelectGraphicRendition(const std::vector<int>& parameters) {
+    Pen& pen = canvas_.pen();
+    for (int parameter : parameters) {
+      if (parameter == 0) {
+        pen = Pen{};
+      } else if (parameter == 1) {
+        pen.bold = true;
+      } else if (parameter == 5 || parameter == 6) {
+        pen.blink = true;
+        bright_backgrounds_ = bright_backgrounds_ || ice_colours_;
+      } else if (parameter == 7) {
+        pen.inverse = true;
+      } else if (parameter == 22) {
+        pen.bold = false;
+      } else if (parameter == 25) {
+        pen.blink = false;
+      } else if (parameter == 27) {
+        pen.inverse = false;
+      } else if ((parameter >= 30 && parameter <= 37) || (parameter >= 90 && parameter <= 97)) {
+        pen.foreground = kAnsiToPcColour[parameter % 10];
+        pen.bold = pen.bold || parameter >= 90;
+        pen.true_foreground.reset();
+      } else if (parameter == 39) {
+        pen.foreground = 7;
+        pen.true_foreground.reset();
+      } else if ((parameter >= 40 && parameter <= 47) || (parameter >= 100 && parameter <= 107)) {
+        pen.background = kAnsiToPcColour[parameter % 10];
+        pen.bright_background = parameter >= 100;
+        bright_backgrounds_ = bright_backgrounds_ || pen.bright_background;
+        pen.true_background.reset();
+      } else if (parameter == 49) {
+        pen.background = 0;
+        pen.bright_background = false;
+        pen.true_background.reset();
+      }
+    }
+  }
+
+  // ESC[0;R;G;Bt sets the background, ESC[1;R;G;Bt the foreground.
+  void SetTrueColour(const std::vector<int>& parameters) {
+    if (parameters.empty() || parameters[0] > 1)
+      return;
+    auto channel = [&parameters](std::size_t index) {
+      return static_cast<std::uint8_t>(
+          index < parameters.size() ? std::min(parameters[index], 255) : 0);
+    };
+    const std::uint8_t nearest = NearestTextColour({channel(1), channel(2), channel(3)});
+    ++true_colour_sequences_;
+    if (parameters[0] == 1) {
+      canvas_.pen().true_foreground = nearest;
+    } else {
+      canvas_.pen().true_background = nearest;
+      bright_backgrounds_ = bright_backgrounds_ || (nearest & kBright) != 0;
+    }
+  }
+
+  Canvas& canvas_;
+  bool ice_colours_;
+  int true_colour_sequences_ = 0;
+  bool bright_backgrounds_ = false;
+};
+
+// The width the art was drawn at, refused when it is wider than the screen
+// and `wide` does not crop.
+int ArtWidth(const std::optional<SauceRecord>& sauce, WideArt wide, const std::string& name) {
+  if (!sauce || sauce->width_columns <= kRowCells)
+    return kRowCells;
+  const int width = sauce->width_columns;
+  if (width > kMaxColumns) {
+    throw TextArtError(name, 0, 0,
+                       "its SAUCE record gives a width of " + std::to_string(width) +
+                           " columns, more than any art is drawn at");
+  }
+  if (wide == WideArt::kRefuse) {
+    throw TextArtError(name, 0, 0,
+                       "it is " + std::to_string(width) +
+                           " columns wide (its SAUCE record says so); the reader shows 80: "
+                           "crop = true in the manifest keeps the left 80");
+  }
+  return width;
 }
 
 }  // namespace
 
-AnsiArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& name) {
+AnsiArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& name, WideArt wide) {
   SauceSplit split = SplitSauce(bytes);
   const std::span<const std::uint8_t> text = split.content;
-  Canvas canvas(name);
+  Canvas canvas(name, ArtWidth(split.record, wide, name));
+  Interpreter interpreter(canvas, split.record && split.record->ice_colours());
   int line = 1;
   std::size_t line_start = 0;
   auto mark = [&](std::size_t at) {
@@ -282,24 +357,34 @@ AnsiArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& name)
       if (next >= text.size() || text[next] < 0x40 || text[next] > 0x7E) {
         canvas.Fail("an escape sequence that does not end");
       }
-      RunControlSequence(canvas, text[next], private_mode, std::move(parameters));
+      interpreter.Run(text[next], private_mode, std::move(parameters));
       at = next;
     } else {
       canvas.Put(byte);
     }
   }
-  return AnsiArt{canvas.TakeRows(), std::move(split.record)};
+  AnsiArt art;
+  art.rows = canvas.TakeRows();
+  art.width_columns = canvas.width();
+  art.sauce = std::move(split.record);
+  art.true_colour_sequences = interpreter.true_colour_sequences();
+  art.bright_backgrounds = interpreter.bright_backgrounds();
+  return art;
 }
 
-AnsiArt ImportAnsiFile(const std::filesystem::path& path) {
+std::vector<std::uint8_t> ReadArtFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in)
     throw TextArtError(path.string(), 0, 0, "cannot open the file");
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   if (in.bad())
     throw TextArtError(path.string(), 0, 0, "cannot read the file");
-  return ImportAnsi(bytes, path.string());
+  return bytes;
+}
+
+AnsiArt ImportAnsiFile(const std::filesystem::path& path, WideArt wide) {
+  return ImportAnsi(ReadArtFile(path), path.string(), wide);
 }
 
 }  // namespace vel3::tools

@@ -40,8 +40,11 @@ SauceSplit SplitSauce(std::span<const std::uint8_t> bytes) {
   sauce.title = Trimmed(Field(record, 7, 35));
   sauce.author = Trimmed(Field(record, 42, 20));
   sauce.group = Trimmed(Field(record, 62, 20));
+  sauce.data_type = record[94];
+  sauce.file_type = record[95];
   sauce.width_columns = Word(record, 96);
   sauce.height_lines = Word(record, 98);
+  sauce.flags = record[105];
   const std::size_t comment_lines = record[104];
 
   std::size_t content_end = bytes.size() - kRecordBytes;

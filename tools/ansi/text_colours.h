@@ -1,0 +1,31 @@
+#pragma once
+
+// The sixteen colours of the text mode as the adapter's default palette shows
+// them, and the nearest of them to any other colour by a perceptual distance.
+
+#include <array>
+#include <cstdint>
+
+namespace vel3::tools {
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// In attribute order: blue is bit 0, green bit 1, red bit 2, bright bit 3.
+inline constexpr std::array<Rgb, 16> kTextColours{{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// The text colour (0-15) that looks most like `colour`: the smallest CIEDE2000
+// difference between the two in CIELAB, sRGB assumed. Ties go to the lower
+// number, so an exact text colour always maps to itself.
+std::uint8_t NearestTextColour(Rgb colour);
+
+}  // namespace vel3::tools
