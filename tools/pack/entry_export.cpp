@@ -132,11 +132,15 @@ AnsiExport AnsiArtOf(const IssueEntry& entry, std::string_view date) {
   // From a known pen: the importer starts in light grey on black.
   std::uint8_t pen = kAnsiBlankAttribute;
   bytes += std::string(1, kEscape) + "[0m";
+  // A row written to its last column has already moved the cursor to the
+  // next one, as under ANSI.SYS; a CR LF after it would leave an empty row.
+  int previous_cells = 0;
   for (std::size_t row_index = 0; row_index < entry.rows.size(); ++row_index) {
     const TextArtRow& row = entry.rows[row_index];
-    if (row_index > 0)
+    if (row_index > 0 && previous_cells < kRowCells)
       bytes += "\r\n";
     const int cells = WrittenCells(row, row_index + 1 == entry.rows.size());
+    previous_cells = cells;
     for (int cell = 0; cell < cells; ++cell) {
       const std::uint8_t attribute = CellAttribute(row, cell);
       std::uint8_t character = CellCharacter(row, cell);
