@@ -34,6 +34,10 @@ class RealClock final : public Clock {
 
   void keep_pace(MachineTime now) override;
 
+  // How long the wall clock takes to reach machine time `now`: zero when it
+  // is there already (and the count starts afresh when it is far past).
+  std::chrono::nanoseconds time_until(MachineTime now);
+
  private:
   using WallClock = std::chrono::steady_clock;
   bool started_ = false;

@@ -150,7 +150,7 @@ struct Vga::State {
     const std::int64_t last_shown_line = first_line_of_frame(frame) + kShownLines - 1;
     return shown != shown_before || memory.change_count() != memory_changes_presented ||
            dac_changed_at_frame_start || dac.history().written_by(last_shown_line) ||
-           blink_turn_changes_picture(frame, shown, memory.planes());
+           machine::blink_turn_changes_picture(frame, shown, memory.planes());
   }
 
   const FrameImage& picture_of_shown_frame(std::uint64_t frame) {
@@ -336,6 +336,10 @@ DisplayRegisters Vga::display_registers() const {
 
 const DacColours& Vga::dac_colours() const {
   return state_->dac.colours();
+}
+
+bool Vga::blink_turn_changes_picture(std::uint64_t frame) const {
+  return machine::blink_turn_changes_picture(frame, display_registers(), state_->memory.planes());
 }
 
 std::uint8_t Vga::plane_byte(int plane, std::uint16_t offset) const {

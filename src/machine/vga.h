@@ -73,6 +73,10 @@ class Vga {
   DisplayRegisters display_registers() const;
   const DacColours& dac_colours() const;
 
+  // Whether the blink phases turning at `frame` would change the picture of
+  // the adapter as it stands now (see vga_blink.h).
+  bool blink_turn_changes_picture(std::uint64_t frame) const;
+
   // Direct plane access. In the text modes character i is plane 0 byte i and
   // its attribute plane 1 byte i (see vga_memory.h on odd/even addressing);
   // character map n starts at plane 2 byte (n mod 4) x 16384 + (n div 4) x 8192.

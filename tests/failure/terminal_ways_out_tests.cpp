@@ -6,9 +6,10 @@
 // What vel3 does: it ends with 0 after the farewell screen, with the error
 // number after a runtime error (the report follows once the terminal is
 // given back), and with 255 after Ctrl+C (the reader's Ctrl-Break) or a
-// first SIGINT (the system's Ctrl-C). SIGTERM, SIGHUP, SIGQUIT and a crash
-// signal give the terminal back and then take their default course, so the
-// process ends by that signal.
+// first SIGINT (the system's Ctrl-C). SIGTERM, SIGHUP, SIGQUIT, a crash
+// signal and every other signal that ends a process give the terminal back
+// and then take their default course, so the process ends by that signal.
+// On every way out the prompt starts on the line below the screen.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,12 +24,17 @@
 
 #include "magazine_test.h"
 #include "pty_run.h"
+#include "terminal_interpreter.h"
 
 namespace vel3::magazine_tests {
 namespace {
 
 using frontends::testing::PtyRun;
 using frontends::testing::SameModes;
+using frontends::testing::TerminalInterpreter;
+
+constexpr int kColumns = 100;
+constexpr int kRows = 30;
 
 bool InRawMode(const termios& modes) {
   return (modes.c_lflag & (ICANON | ECHO)) == 0;
@@ -87,7 +93,8 @@ TEST(TerminalWaysOut, TheTerminalHasItsModesBackOnEveryWayOut) {
     IssueFolder folder;
     if (c.with_index)
       folder.WriteIndex(StandardIndex());
-    PtyRun run(80, 25, {VEL3_EXECUTABLE, "--frontend", "terminal", folder.path().string()});
+    PtyRun run(kColumns, kRows,
+               {VEL3_EXECUTABLE, "--frontend", "terminal", folder.path().string()});
     ASSERT_TRUE(run.wait_for_output([](const std::string& output) { return !output.empty(); }));
     ASSERT_TRUE(run.wait_for_modes(InRawMode));
     int status = 0;
@@ -108,7 +115,29 @@ TEST(TerminalWaysOut, TheTerminalHasItsModesBackOnEveryWayOut) {
     const std::size_t given_back = output.rfind("\x1b[?25h");
     ASSERT_NE(given_back, std::string::npos);
     EXPECT_NE(output.find(c.text_after, given_back), std::string::npos);
+    // The screen takes the terminal's last 25 rows; the prompt starts on the
+    // line below them, which scrolls the terminal up by one.
+    TerminalInterpreter terminal(kColumns, kRows);
+    terminal.feed(std::string_view(output).substr(0, given_back));
+    EXPECT_EQ(terminal.cursor_row(), kRows - 1);
+    EXPECT_EQ(terminal.cursor_column(), 0);
   }
+}
+
+TEST(TerminalWaysOut, ASignalIgnoredWhenVel3StartsStaysIgnored) {
+  IssueFolder folder;
+  folder.WriteIndex(StandardIndex());
+  const std::string command = std::string("trap '' PIPE USR1; exec '") + VEL3_EXECUTABLE +
+                              "' --frontend terminal '" + folder.path().string() + "'";
+  PtyRun run(80, 25, {"/bin/sh", "-c", command});
+  ASSERT_TRUE(run.wait_for_output([](const std::string& output) { return !output.empty(); }));
+  ASSERT_TRUE(run.wait_for_modes(InRawMode));
+  run.signal(SIGPIPE);
+  run.signal(SIGUSR1);
+  run.signal(SIGTERM);
+  const int status = run.wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(SameModes(run.modes(), run.initial_modes()));
 }
 
 }  // namespace

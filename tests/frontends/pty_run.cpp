@@ -184,6 +184,13 @@ void PtyRun::send(std::string_view bytes) {
   WriteAll(master_fd_, bytes.data(), bytes.size());
 }
 
+bool PtyRun::wait_for_input_taken() const {
+  return WaitUntil([&] {
+    int unread = 0;
+    return ioctl(slave_fd_, FIONREAD, &unread) == 0 && unread == 0;
+  });
+}
+
 std::string PtyRun::output() const {
   const std::lock_guard lock(mutex_);
   return output_;

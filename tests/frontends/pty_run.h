@@ -44,6 +44,8 @@ class PtyRun {
 
   // Types bytes on the terminal.
   void send(std::string_view bytes);
+  // Waits (a few seconds at most) until the program has read every byte sent.
+  bool wait_for_input_taken() const;
   // Everything the program's terminal received so far.
   std::string output() const;
   // Waits (a few seconds at most) until the output satisfies `ready`.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -128,11 +129,15 @@ TerminalInterpreter Interpret(std::string_view output, int columns, int rows) {
   return terminal;
 }
 
-// The terminal shows `screen` with its row 1 at terminal row `origin`.
-bool Shows(const TerminalInterpreter& terminal, const TerminalScreen& screen, int origin) {
-  for (int row = 0; row < 25; ++row) {
+// The terminal shows `screen` with its top-left cell at terminal row
+// `origin_row`, column `origin_column` (1-based); rows above the terminal's
+// first are not looked at.
+bool Shows(const TerminalInterpreter& terminal, const TerminalScreen& screen, int origin_row,
+           int origin_column = 1) {
+  for (int row = std::max(1 - origin_row, 0); row < 25; ++row) {
     for (int column = 0; column < 80; ++column) {
-      if (!(terminal.cell(origin - 1 + row, column) == screen.at(row, column)))
+      if (!(terminal.cell(origin_row - 1 + row, origin_column - 1 + column) ==
+            screen.at(row, column)))
         return false;
     }
   }
@@ -243,46 +248,133 @@ TEST(TerminalOnAPty, KeysArriveAsAPcKeyboardTypesThem) {
 
 // --- The screen -------------------------------------------------------------------------
 
-TEST(TerminalOnAPty, DrawsTheAdaptersScreenAtTheBottomAndLeavesTheCursorAtTheProgramsCursor) {
+TEST(TerminalOnAPty, DrawsTheAdaptersScreenAtTheBottomCentredWithThePromptBelowIt) {
+  struct Case {
+    int columns;
+    int rows;
+    // Where the screen's top-left cell is drawn, 1-based.
+    int origin_row;
+    int origin_column;
+  };
+  const Case cases[] = {{80, 25, 1, 1}, {100, 30, 6, 11}, {200, 60, 36, 61}, {81, 26, 2, 1}};
   const TerminalScreen expected = ScreenDrawnBy(DrawPattern);
-  PtyRun run(100, 30, DrawAndWaitForAKey);
-  EXPECT_TRUE(run.wait_for_output(
-      [&](const std::string& output) { return Shows(Interpret(output, 100, 30), expected, 6); }));
-  run.send("x");
-  const int status = run.wait();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    PtyRun run(c.columns, c.rows, DrawAndWaitForAKey);
+    EXPECT_TRUE(run.wait_for_output([&](const std::string& output) {
+      return Shows(Interpret(output, c.columns, c.rows), expected, c.origin_row, c.origin_column);
+    }));
+    run.send("x");
+    const int status = run.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-  const TerminalInterpreter terminal = Interpret(run.output(), 100, 30);
-  EXPECT_TRUE(terminal.faults().empty()) << terminal.faults().front();
-  EXPECT_TRUE(Shows(terminal, expected, 6));
-  // Row 11, column 1 of the screen, which starts at terminal row 6.
-  EXPECT_EQ(terminal.cursor_row(), 15);
-  EXPECT_EQ(terminal.cursor_column(), 0);
-  EXPECT_TRUE(terminal.cursor_visible());
-  EXPECT_TRUE(terminal.wrapping());
-  EXPECT_TRUE(SameModes(run.modes(), run.initial_modes()));
+    // The line below the screen's last row was the terminal's last: it has
+    // scrolled up by one, and the prompt starts on that line.
+    const TerminalInterpreter terminal = Interpret(run.output(), c.columns, c.rows);
+    EXPECT_TRUE(terminal.faults().empty()) << terminal.faults().front();
+    EXPECT_TRUE(Shows(terminal, expected, c.origin_row - 1, c.origin_column));
+    EXPECT_EQ(terminal.cursor_row(), c.rows - 1);
+    EXPECT_EQ(terminal.cursor_column(), 0);
+    EXPECT_TRUE(terminal.cursor_visible());
+    EXPECT_TRUE(terminal.wrapping());
+    EXPECT_TRUE(SameModes(run.modes(), run.initial_modes()));
+  }
+}
+
+// The text the terminal shows, its rows joined by blanks and runs of blanks
+// made one, so that a message reads the same however it is wrapped.
+std::string TextShown(const TerminalInterpreter& terminal, int rows) {
+  std::string text;
+  for (int row = 0; row < rows; ++row) {
+    for (const char c : terminal.row_text(row) + ' ') {
+      if (c != ' ' || (!text.empty() && text.back() != ' '))
+        text += c;
+    }
+  }
+  return text;
+}
+
+bool ShowsMessage(const std::string& output, int columns, int rows, const std::string& message) {
+  return TextShown(Interpret(output, columns, rows), rows).find(message) != std::string::npos;
 }
 
 TEST(TerminalOnAPty, ATerminalTooSmallGetsAMessageUntilItIsMadeLarger) {
   const TerminalScreen expected = ScreenDrawnBy(DrawPattern);
   PtyRun run(100, 30, DrawAndWaitForAKey);
-  ASSERT_TRUE(run.wait_for_output(
-      [&](const std::string& output) { return Shows(Interpret(output, 100, 30), expected, 6); }));
+  ASSERT_TRUE(run.wait_for_output([&](const std::string& output) {
+    return Shows(Interpret(output, 100, 30), expected, 6, 11);
+  }));
 
   std::size_t mark = run.output().size();
   run.resize(70, 20);
   EXPECT_TRUE(run.wait_for_output([&](const std::string& output) {
-    return output.find("at least 80 columns and 25 rows; this one has 70 x 20", mark) !=
-           std::string::npos;
+    return ShowsMessage(output.substr(mark), 70, 20,
+                        "at least 80 columns and 25 rows; this one has 70 x 20.");
   }));
+  // Wrapped at words: a word cut at the end of a line would read as two.
+  EXPECT_TRUE(ShowsMessage(run.output().substr(mark), 70, 20,
+                           "vel3 needs a terminal of at least 80 columns and 25 rows; this one "
+                           "has 70 x 20. Make it larger to go on reading; keys typed until then "
+                           "are dropped."));
+  const TerminalInterpreter message = Interpret(run.output().substr(mark), 70, 20);
+  EXPECT_TRUE(message.faults().empty()) << message.faults().front();
 
   mark = run.output().size();
   run.resize(90, 27);
   EXPECT_TRUE(run.wait_for_output([&](const std::string& output) {
-    return Shows(Interpret(output.substr(mark), 90, 27), expected, 3);
+    return Shows(Interpret(output.substr(mark), 90, 27), expected, 3, 6);
   }));
   run.send("x");
   EXPECT_EQ(run.wait(), 0);
+}
+
+TEST(TerminalOnAPty, NoKeyReachesTheReaderWhileTheTerminalIsTooSmall) {
+  PtyRun run(79, 24, ReportKeys);
+  ASSERT_TRUE(run.wait_for_output([](const std::string& output) {
+    return ShowsMessage(output, 79, 24, "this one has 79 x 24");
+  }));
+  run.send("ab\x1b[A\r");
+  ASSERT_TRUE(run.wait_for_input_taken());
+  const std::size_t mark = run.output().size();
+  run.resize(80, 25);
+  ASSERT_TRUE(run.wait_for_output([&](const std::string& output) {
+    return Interpret(output.substr(mark), 80, 25).characters_written() >= 2000;
+  }));
+  // The keys typed while it was too small are gone; those typed now arrive.
+  run.send("c");
+  EXPECT_EQ(run.read_report(2), (std::string{0x2E, 'c'}));
+  run.send("\x03");
+  EXPECT_EQ(run.read_report(2), std::string(2, '\0'));
+  EXPECT_EQ(run.wait(), 0);
+}
+
+TEST(TerminalOnAPty, CtrlCWhileTheTerminalIsTooSmallStillEndsTheReader) {
+  PtyRun run(60, 20, ReportKeys);
+  ASSERT_TRUE(run.wait_for_output([](const std::string& output) {
+    return ShowsMessage(output, 60, 20, "this one has 60 x 20");
+  }));
+  run.send("\x03");
+  EXPECT_EQ(run.read_report(2), std::string(2, '\0'));
+  EXPECT_EQ(run.wait(), 0);
+  EXPECT_TRUE(SameModes(run.modes(), run.initial_modes()));
+}
+
+TEST(TerminalOnAPty, AReaderThatEndsWhileTheTerminalIsTooSmallLeavesAsMuchOfItsScreenAsFits) {
+  const TerminalScreen expected = ScreenDrawnBy(DrawPattern);
+  PtyRun run(50, 12, [](machine::Machine& machine, int) {
+    DrawPattern(machine);
+    return 0;
+  });
+  EXPECT_EQ(run.wait(), 0);
+  const TerminalInterpreter terminal = Interpret(run.output(), 50, 12);
+  EXPECT_TRUE(terminal.faults().empty()) << terminal.faults().front();
+  // Eleven rows of the screen's top left, and the prompt on the last line.
+  for (int row = 0; row < 11; ++row) {
+    for (int column = 0; column < 50; ++column)
+      ASSERT_EQ(terminal.cell(row, column), expected.at(row, column)) << row << ", " << column;
+  }
+  EXPECT_EQ(terminal.cursor_row(), 11);
+  EXPECT_EQ(terminal.cursor_column(), 0);
 }
 
 // --- Ways out ------------------------------------------------------------------------------
@@ -311,7 +403,13 @@ TEST(TerminalOnAPty, TheTerminalGetsItsModesBackOnEveryWayOut) {
       {"crash", CrashAfterAKey, type("x"), {}, SIGSEGV},
       {"abort", AbortAfterAKey, type("x"), {}, SIGABRT},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // Every other signal whose default action ends a process, sent from outside.
+  for (const int number : {SIGQUIT, SIGPIPE, SIGXFSZ, SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM,
+                           SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS, SIGBUS, SIGFPE, SIGILL}) {
+    all.push_back({sigabbrev_np(number), WaitForever, send_signal(number), {}, number});
+  }
+  for (const Case& c : all) {
     SCOPED_TRACE(c.way);
     PtyRun run(80, 25, c.program);
     ASSERT_TRUE(run.wait_for_output(DrawnAnything));
@@ -324,11 +422,18 @@ TEST(TerminalOnAPty, TheTerminalGetsItsModesBackOnEveryWayOut) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == *c.signal) << status;
     }
     EXPECT_TRUE(SameModes(run.modes(), run.initial_modes()));
-    // Colours reset, line wrapping back on, the cursor shown.
+    // Colours reset, line wrapping back on, the cursor shown at the start of
+    // the line below the screen.
     const std::string output = run.output();
     EXPECT_NE(output.rfind("\x1b[0m\x1b[?7h"), std::string::npos);
     const std::string after = AfterGivingBack(output);
     EXPECT_NE(after.find(c.text_after), std::string::npos) << after;
+    const TerminalInterpreter terminal =
+        Interpret(std::string_view(output).substr(0, output.size() - after.size()), 80, 25);
+    EXPECT_TRUE(terminal.cursor_visible());
+    EXPECT_TRUE(terminal.wrapping());
+    EXPECT_EQ(terminal.cursor_row(), 24);
+    EXPECT_EQ(terminal.cursor_column(), 0);
   }
 }
 

@@ -160,7 +160,7 @@ TEST_F(TerminalScreenTest, TheCursorIsTheAdaptersCursor) {
   EXPECT_TRUE(shown.cursor_shown);
 
   TerminalPainter painter;
-  painter.invalidate(6);
+  painter.invalidate({6, 1});
   Painted painted = Paint(painter, shown, 100, 30);
   EXPECT_EQ(painted.terminal.cursor_row(), 10);
   EXPECT_EQ(painted.terminal.cursor_column(), 10);
@@ -181,7 +181,7 @@ TEST_F(TerminalScreenTest, OnlyTheCellsThatChangedAreSentAgain) {
       put(row, column, 'x', 0x1F);
   }
   TerminalPainter painter;
-  painter.invalidate(3);
+  painter.invalidate({3, 1});
   TerminalInterpreter terminal(90, 27);
   std::string output;
   painter.paint(screen(), output);

@@ -1,12 +1,19 @@
 #pragma once
 
-// Machine time for a person watching: the machine keeps pace with the wall
-// clock, and a program waiting for a key lets the front end block on its
-// input for about one frame at a time, so that an idle program costs almost
-// nothing and frames still come at 70 Hz.
+// Machine time for a person watching. The machine runs ahead of the wall
+// clock freely while nothing it does can be seen; it is held back to the wall
+// clock only where a person could tell: before a frame whose picture changed
+// is shown, and when the program looks at the keyboard. So a program's timed
+// wait over a still picture costs one sleep, not one a frame, and a program
+// waiting for a key sleeps until a key comes or the next blink turn that
+// shows on the screen; with nothing blinking, until a key comes.
+//
+// Every sleep is a wait for the front end's input, so that keys are as
+// prompt as the front end can take them.
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "machine/clock.h"
 #include "machine/machine.h"
@@ -15,19 +22,27 @@ namespace vel3::frontends {
 
 class RealTimePacing {
  public:
-  // The longest a blocking key wait stays away from the machine: one frame.
-  static constexpr std::chrono::milliseconds kInputWait{14};
+  // Waits at most `timeout` (no timeout: for as long as it takes) for input
+  // and takes what came; returns whether anything came (a key, a signal, a
+  // window event), which ends the wait early.
+  using InputWait = std::function<bool(std::optional<std::chrono::milliseconds> timeout)>;
 
-  void keep_pace(machine::MachineTime now) { clock_.keep_pace(now); }
+  // Returns when the wall clock has reached machine time `now`, or earlier
+  // when input came meanwhile.
+  void keep_pace(machine::MachineTime now, const InputWait& wait_for_input);
 
-  // Catches up with the wall clock, then calls `wait_for_input` with
-  // kInputWait; it returns when input arrives or the time is up. Returns the
-  // machine time reached: `now` plus the wall time it waited.
-  machine::MachineTime block_for_input(
-      machine::MachineTime now,
-      const std::function<void(std::chrono::milliseconds)>& wait_for_input);
+  // Catches up with the wall clock, then waits for input until machine time
+  // `next_change`, the next moment the screen changes by itself (none: until
+  // input comes). Returns the machine time reached: `now` plus the wall time
+  // it waited.
+  machine::MachineTime block_for_input(machine::MachineTime now,
+                                       std::optional<machine::MachineTime> next_change,
+                                       const InputWait& wait_for_input);
 
  private:
+  // keep_pace(); returns whether input cut it short.
+  bool catch_up(machine::MachineTime now, const InputWait& wait_for_input);
+
   machine::RealClock clock_;
 };
 

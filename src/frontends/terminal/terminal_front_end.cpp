@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <thread>
+#include <utility>
 
+#include "frontends/interactive/screen_changes.h"
 #include "frontends/terminal/terminal_screen.h"
+#include "frontends/terminal/word_wrap.h"
 #include "machine/keyboard.h"
 #include "machine/vga_scan_layout.h"
 
@@ -20,7 +22,25 @@ constexpr int kScreenRows = machine::kTextRows;
 std::string TooSmallMessage(TerminalSize size) {
   return "vel3 needs a terminal of at least " + std::to_string(kScreenColumns) + " columns and " +
          std::to_string(kScreenRows) + " rows; this one has " + std::to_string(size.columns) +
-         " x " + std::to_string(size.rows) + ".\r\nMake it larger to go on reading.";
+         " x " + std::to_string(size.rows) +
+         ". Make it larger to go on reading; keys typed until then are dropped. Ctrl+C ends "
+         "the reader.";
+}
+
+void MoveTo(int row, int column, std::string& out) {
+  out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+}
+
+// The message centred on the terminal, each line on its own.
+void AppendCentredMessage(const std::string& message, TerminalSize size, std::string& out) {
+  const std::vector<std::string> lines = WrapAtWords(message, size.columns);
+  const int shown = std::min(static_cast<int>(lines.size()), size.rows);
+  const int top = (size.rows - shown) / 2 + 1;
+  for (int i = 0; i < shown; ++i) {
+    const std::string& line = lines[static_cast<std::size_t>(i)];
+    MoveTo(top + i, (size.columns - static_cast<int>(line.size())) / 2 + 1, out);
+    out += line;
+  }
 }
 
 }  // namespace
@@ -32,43 +52,53 @@ TerminalFrontEnd::TerminalFrontEnd(int input_fd, int output_fd) : session_(input
 
 void TerminalFrontEnd::present(const machine::PresentedFrame& frame) {
   frame_number_ = frame.number();
-  if (frame.changed())
-    draw();
+  if (!frame.changed())
+    return;
+  pacing_.keep_pace(frame.time(), input_wait());
+  draw();
 }
 
-void TerminalFrontEnd::synchronize(machine::MachineTime now, machine::Keyboard& keyboard) {
-  pacing_.keep_pace(now);
-  read_input(keyboard, std::chrono::milliseconds(0));
-  act_on_signals(keyboard);
+void TerminalFrontEnd::synchronize(machine::MachineTime, machine::Keyboard& keyboard) {
+  look_for_input();
+  deliver(keyboard);
+  hold_while_too_small(keyboard);
 }
 
 machine::MachineTime TerminalFrontEnd::wait_for_key(machine::MachineTime now,
                                                     machine::Keyboard& keyboard,
                                                     machine::KeyWait wait) {
+  hold_while_too_small(keyboard);
   if (wait == machine::KeyWait::kTest) {
-    read_input(keyboard, std::chrono::milliseconds(0));
-    act_on_signals(keyboard);
+    pacing_.keep_pace(now, input_wait());
+    look_for_input();
+    deliver(keyboard);
     return now;
   }
-  return pacing_.block_for_input(now, [&](std::chrono::milliseconds timeout) {
-    read_input(keyboard, input_timeout(timeout));
-    act_on_signals(keyboard);
+  const std::optional<machine::MachineTime> next_change =
+      vga_ != nullptr ? NextBlinkTurnShown(*vga_, now) : std::nullopt;
+  return pacing_.block_for_input(now, next_change, [&](auto timeout) {
+    const bool came = wait_for_input(timeout);
+    deliver(keyboard);
+    return came;
   });
 }
 
 void TerminalFrontEnd::finish() {
-  if (!too_small_ && vga_ != nullptr) {
+  if (vga_ != nullptr) {
     const TerminalScreen screen = ScreenOf(*vga_, frame_number_);
     output_.clear();
+    if (too_small_) {
+      // As much of the screen as fits, with a line left for the prompt.
+      output_ = TerminalPainter::kStartPainting;
+      output_ += "\x1b[H\x1b[2J";
+      painter_.invalidate({1, 1, std::max(size_.rows - 1, 0), size_.columns});
+    }
     painter_.paint(screen, output_);
     session_.write(output_);
+    const PaintPlace& place = painter_.place();
+    const int last_row = place.row + std::min(place.rows, kScreenRows) - 1;
     std::string leave;
-    if (screen.cursor) {
-      TerminalPainter::leave(painter_.origin_row() + screen.cursor->row, screen.cursor->column != 0,
-                             leave);
-    } else {
-      TerminalPainter::leave(painter_.origin_row() + kScreenRows - 1, true, leave);
-    }
+    TerminalPainter::leave(std::max(last_row, 1), last_row >= 1, leave);
     session_.set_leave_sequence(leave);
   }
   session_.end();
@@ -87,15 +117,18 @@ void TerminalFrontEnd::lay_out() {
   too_small_ = size_.columns < kScreenColumns || size_.rows < kScreenRows;
   std::string out = TerminalPainter::kStartPainting;
   out += "\x1b[H\x1b[2J";
+  std::string leave;
   if (too_small_) {
-    out += "\x1b[?7h" + TooSmallMessage(size_) + "\x1b[?7l";
+    AppendCentredMessage(TooSmallMessage(size_), size_, out);
+    TerminalPainter::leave(size_.rows, true, leave);
   } else {
-    // The screen takes the bottom rows, right above where the prompt will be.
-    painter_.invalidate(size_.rows - kScreenRows + 1);
+    // The screen takes the bottom rows, right above where the prompt will
+    // be, in the middle of them.
+    const PaintPlace place{size_.rows - kScreenRows + 1, (size_.columns - kScreenColumns) / 2 + 1};
+    painter_.invalidate(place);
+    TerminalPainter::leave(size_.rows, true, leave);
   }
   session_.write(out);
-  std::string leave;
-  TerminalPainter::leave(size_.rows, true, leave);
   session_.set_leave_sequence(leave);
 }
 
@@ -108,59 +141,55 @@ void TerminalFrontEnd::draw() {
     session_.write(output_);
 }
 
-void TerminalFrontEnd::read_input(machine::Keyboard& keyboard, std::chrono::milliseconds timeout) {
-  if (input_closed_) {
-    std::this_thread::sleep_for(timeout);
-    return;
+RealTimePacing::InputWait TerminalFrontEnd::input_wait() {
+  return [this](std::optional<std::chrono::milliseconds> timeout) {
+    return wait_for_input(timeout);
+  };
+}
+
+bool TerminalFrontEnd::wait_for_input(std::optional<std::chrono::milliseconds> timeout) {
+  std::array<pollfd, 2> watched{{{session_.wake_fd(), POLLIN, 0}, {session_.input_fd(), POLLIN, 0}}};
+  const nfds_t count = input_closed_ ? 1 : 2;
+  const std::optional<std::chrono::milliseconds> wait = input_timeout(timeout);
+  const int ready = poll(watched.data(), count, wait ? static_cast<int>(wait->count()) : -1);
+  last_look_ = std::chrono::steady_clock::now();
+  const std::size_t keys_before = keys_.size();
+  if (ready > 0 && count == 2 && watched[1].revents != 0)
+    read_terminal();
+  if (decoder_.pending() && last_look_ - last_input_ >= kEscapeWait)
+    decoder_.expire(keys_);
+  if (ready > 0 && watched[0].revents != 0) {
+    session_.take_wake_ups();
+    act_on_signals();
   }
+  return keys_.size() != keys_before || interrupt_pending_ || closed_pending_;
+}
+
+void TerminalFrontEnd::look_for_input() {
   // The machine comes by several times a frame; a look at the terminal
   // without waiting is a system call that a person notices no 10 ms of.
-  const auto now = std::chrono::steady_clock::now();
-  const bool look = timeout.count() > 0 || now - last_poll_ >= kPollInterval;
-  pollfd input{session_.input_fd(), POLLIN, 0};
-  bool closed = false;
-  int ready = 0;
-  if (look) {
-    ready = poll(&input, 1, static_cast<int>(timeout.count()));
-    last_poll_ = std::chrono::steady_clock::now();
-  }
-  if (ready > 0) {
-    if ((input.revents & POLLIN) != 0) {
-      std::array<std::uint8_t, 256> bytes{};
-      const ssize_t count = ::read(session_.input_fd(), bytes.data(), bytes.size());
-      if (count > 0) {
-        for (ssize_t i = 0; i < count; ++i)
-          decoder_.feed(bytes[i], keys_);
-        last_input_ = std::chrono::steady_clock::now();
-      } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-        closed = true;
-      }
-    } else {
-      closed = (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-    }
-  }
-  if (decoder_.pending() && std::chrono::steady_clock::now() - last_input_ >= kEscapeWait) {
-    decoder_.expire(keys_);
-  }
-  for (const TerminalKey& key : keys_) {
-    if (key.kind == TerminalKey::Kind::kCtrlBreak) {
-      keyboard.press_ctrl_break();
-    } else {
-      keyboard.push(key.stroke);
-    }
-  }
-  keys_.clear();
-  if (closed) {
+  if (std::chrono::steady_clock::now() - last_look_ >= kLookInterval)
+    wait_for_input(std::chrono::milliseconds(0));
+}
+
+void TerminalFrontEnd::read_terminal() {
+  std::array<std::uint8_t, 256> bytes{};
+  const ssize_t count = ::read(session_.input_fd(), bytes.data(), bytes.size());
+  if (count > 0) {
+    for (ssize_t i = 0; i < count; ++i)
+      decoder_.feed(bytes[static_cast<std::size_t>(i)], keys_);
+    last_input_ = std::chrono::steady_clock::now();
+  } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
     // The terminal is gone: nobody is left to read, so the program ends as
     // after Ctrl-Break.
     input_closed_ = true;
-    keyboard.press_ctrl_break();
+    closed_pending_ = true;
   }
 }
 
-void TerminalFrontEnd::act_on_signals(machine::Keyboard& keyboard) {
+void TerminalFrontEnd::act_on_signals() {
   if (session_.take_interrupted())
-    keyboard.press_ctrl_break();
+    interrupt_pending_ = true;
   const bool resumed = session_.take_resumed();
   const bool resized = session_.take_resized();
   if (resumed)
@@ -171,12 +200,38 @@ void TerminalFrontEnd::act_on_signals(machine::Keyboard& keyboard) {
   }
 }
 
-std::chrono::milliseconds TerminalFrontEnd::input_timeout(std::chrono::milliseconds longest) const {
+void TerminalFrontEnd::deliver(machine::Keyboard& keyboard) {
+  for (const TerminalKey& key : keys_) {
+    if (key.kind == TerminalKey::Kind::kCtrlBreak) {
+      keyboard.press_ctrl_break();
+      broken_ = true;
+    } else if (!too_small_) {
+      keyboard.push(key.stroke);
+    }
+  }
+  keys_.clear();
+  const bool interrupted = std::exchange(interrupt_pending_, false);
+  if (std::exchange(closed_pending_, false) || interrupted) {
+    keyboard.press_ctrl_break();
+    broken_ = true;
+  }
+}
+
+void TerminalFrontEnd::hold_while_too_small(machine::Keyboard& keyboard) {
+  while (too_small_ && !broken_) {
+    wait_for_input(std::nullopt);
+    deliver(keyboard);
+  }
+}
+
+std::optional<std::chrono::milliseconds> TerminalFrontEnd::input_timeout(
+    std::optional<std::chrono::milliseconds> longest) const {
   if (!decoder_.pending())
     return longest;
   const auto held = std::chrono::steady_clock::now() - last_input_;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(kEscapeWait - held);
-  return std::clamp(left, std::chrono::milliseconds(0), longest);
+  const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(kEscapeWait - held),
+                             std::chrono::milliseconds(0));
+  return longest ? std::min(left, *longest) : left;
 }
 
 }  // namespace vel3::frontends

@@ -1,18 +1,22 @@
 #pragma once
 
-// The front end for a person at a terminal: the adapter's screen drawn with
-// 24-bit colours and CP437 as Unicode, in the terminal's normal buffer at
-// the bottom of the terminal, so that the last picture stays above the
-// prompt when the program has ended; keys decoded from the terminal's
-// escape sequences. Machine time follows the wall clock.
+// The front end for a person at a terminal: the adapter's screen drawn in the
+// colours the terminal can show, each cell as the character that looks like
+// its glyph, in the terminal's normal buffer at the bottom of the terminal and
+// centred across it, so that the last picture stays above the prompt when the
+// program has ended; keys decoded from the terminal's escape sequences.
+// Machine time follows the wall clock (see RealTimePacing).
 //
-// A terminal smaller than 80x25 shows a message in place of the screen
-// until it is made larger.
+// A terminal smaller than 80x25 shows a message in place of the screen, and
+// the reader is held until the terminal is made larger: it takes no keys
+// (those typed meanwhile are dropped) and its time stands still. Ctrl+C still
+// ends it.
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +36,9 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
  public:
   // A lone ESC that no more bytes follow within this time is the Esc key.
   static constexpr std::chrono::milliseconds kEscapeWait{50};
-  // How often the terminal is looked at for input while the program runs (a
-  // blocking key wait looks at once).
-  static constexpr std::chrono::milliseconds kPollInterval{10};
+  // While the program runs without waiting, the terminal is looked at for
+  // input at most this often (a wait looks at once).
+  static constexpr std::chrono::milliseconds kLookInterval{10};
 
   // Takes over the terminal; throws TerminalUnavailable when `input_fd` and
   // `output_fd` are not one.
@@ -48,9 +52,9 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   machine::MachineTime wait_for_key(machine::MachineTime now, machine::Keyboard& keyboard,
                                     machine::KeyWait wait) override;
 
-  // The program has ended: draws the screen as the adapter was left, puts
-  // the terminal's cursor at the program's cursor (at the start of the next
-  // line when that is not in column 1) and gives the terminal back.
+  // The program has ended: draws the screen as the adapter was left (as much
+  // of it as fits in a terminal too small), puts the terminal's cursor at the
+  // start of the line below it and gives the terminal back.
   void finish() override;
 
  private:
@@ -60,10 +64,22 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   // message that it is too small.
   void lay_out();
   void draw();
-  void read_input(machine::Keyboard& keyboard, std::chrono::milliseconds timeout);
-  void act_on_signals(machine::Keyboard& keyboard);
-  // How long a blocking wait may block, with an ESC held.
-  std::chrono::milliseconds input_timeout(std::chrono::milliseconds longest) const;
+  // Waits at most `timeout` (none: for ever) for input or a signal, and takes
+  // it; returns whether keys for the program came.
+  bool wait_for_input(std::optional<std::chrono::milliseconds> timeout);
+  // Looks for input without waiting, at most every kLookInterval.
+  void look_for_input();
+  void read_terminal();
+  void act_on_signals();
+  // Hands the keys taken so far to `keyboard`; none while the terminal is too
+  // small, but Ctrl-Break (and the terminal gone, which is one).
+  void deliver(machine::Keyboard& keyboard);
+  // While the terminal is too small, waits until it is not.
+  void hold_while_too_small(machine::Keyboard& keyboard);
+  // How long a wait may last, with an ESC held.
+  std::optional<std::chrono::milliseconds> input_timeout(
+      std::optional<std::chrono::milliseconds> longest) const;
+  RealTimePacing::InputWait input_wait();
 
   TerminalSession session_;
   TerminalPainter painter_;
@@ -76,8 +92,14 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   TerminalSize size_;
   bool too_small_ = false;
   bool input_closed_ = false;
+  // The terminal has gone since keys were last handed over.
+  bool closed_pending_ = false;
+  bool interrupt_pending_ = false;
+  // Ctrl-Break has gone to the program, which is on its way out: nothing
+  // holds it any more.
+  bool broken_ = false;
   std::chrono::steady_clock::time_point last_input_{};
-  std::chrono::steady_clock::time_point last_poll_{};
+  std::chrono::steady_clock::time_point last_look_{};
 };
 
 }  // namespace vel3::frontends

@@ -1,5 +1,6 @@
 #include "frontends/terminal/terminal_painter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "machine/cp437.h"
@@ -51,8 +52,8 @@ class ColourState {
 
 }  // namespace
 
-void TerminalPainter::invalidate(int origin_row) {
-  origin_row_ = origin_row;
+void TerminalPainter::invalidate(PaintPlace place) {
+  place_ = place;
   sent_.reset();
 }
 
@@ -61,23 +62,27 @@ void TerminalPainter::paint(const TerminalScreen& screen, std::string& out) {
     return;
   out += kHideCursor;
   ColourState colours;
-  for (int row = 0; row < machine::kTextRows; ++row) {
+  const int rows = std::min(place_.rows, machine::kTextRows);
+  const int columns = std::min(place_.columns, machine::kTextColumns);
+  for (int row = 0; row < rows; ++row) {
     // The column the terminal's cursor is at after the last cell written.
     int next_column = -1;
-    for (int column = 0; column < machine::kTextColumns; ++column) {
+    for (int column = 0; column < columns; ++column) {
       const TerminalCell& cell = screen.at(row, column);
       if (sent_ && sent_->at(row, column) == cell)
         continue;
       if (column != next_column)
-        MoveTo(origin_row_ + row, column + 1, out);
+        MoveTo(place_.row + row, place_.column + column, out);
       colours.set(cell, out);
       machine::AppendUtf8(out, cell.character);
       next_column = column + 1;
     }
   }
-  if (screen.cursor)
-    MoveTo(origin_row_ + screen.cursor->row, screen.cursor->column + 1, out);
-  if (screen.cursor_shown)
+  const bool cursor_in_place =
+      screen.cursor && screen.cursor->row < rows && screen.cursor->column < columns;
+  if (cursor_in_place)
+    MoveTo(place_.row + screen.cursor->row, place_.column + screen.cursor->column, out);
+  if (cursor_in_place && screen.cursor_shown)
     out += kShowCursor;
   sent_ = screen;
 }

@@ -7,9 +7,11 @@
 // writes for a cell comes from the CP437 table, so the content of the screen
 // can never make the terminal do anything.
 //
-// The screen's row 1 lies at terminal row `origin_row`, column 1. The
-// terminal's line wrapping is off while it paints (see kStartPainting), so
-// that a cell in the last column never scrolls the terminal.
+// The screen's top-left cell lies at the terminal's row and column of the
+// painter's place (1-based); a place smaller than the screen shows the
+// screen's top-left part. The terminal's line wrapping is off while it paints
+// (see kStartPainting), so that a cell in the last column never scrolls the
+// terminal.
 
 #include <optional>
 #include <string>
@@ -18,13 +20,21 @@
 
 namespace vel3::frontends {
 
+// Where on the terminal the screen is painted, and how much of it.
+struct PaintPlace {
+  int row = 1;
+  int column = 1;
+  int rows = machine::kTextRows;
+  int columns = machine::kTextColumns;
+};
+
 class TerminalPainter {
  public:
   static constexpr const char* kStartPainting = "\x1b[0m\x1b[?7l";
 
   // The screen moved, or the terminal lost what was on it: the next paint
   // sends every cell.
-  void invalidate(int origin_row);
+  void invalidate(PaintPlace place);
 
   // Appends what turns the terminal's picture into `screen`; nothing when
   // it shows `screen` already.
@@ -35,11 +45,11 @@ class TerminalPainter {
   // `row` (1-based), or at the start of the line after it.
   static void leave(int row, bool next_line, std::string& out);
 
-  int origin_row() const { return origin_row_; }
+  const PaintPlace& place() const { return place_; }
 
  private:
   std::optional<TerminalScreen> sent_;
-  int origin_row_ = 1;
+  PaintPlace place_;
 };
 
 }  // namespace vel3::frontends

@@ -43,12 +43,19 @@ struct SessionState {
   // Set by the first SIGINT for good; a second one ends the process.
   volatile sig_atomic_t interrupted_once = 0;
   volatile sig_atomic_t interrupt_pending = 0;
+  // The write end of a pipe that a handler writes a byte to, so that a wait
+  // for input wakes up for the signal however close it came to the wait.
+  int wake_write_fd = -1;
+  int wake_read_fd = -1;
 };
 
 SessionState g_session;
 
-constexpr std::array kEndingSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                       SIGABRT, SIGBUS, SIGFPE,  SIGILL};
+// Every signal whose default action ends the process, but SIGINT (handled on
+// its own) and SIGKILL and SIGSTOP, which cannot be caught.
+constexpr std::array kEndingSignals = {SIGTERM, SIGHUP,  SIGQUIT,   SIGSEGV, SIGABRT, SIGBUS,
+                                       SIGFPE,  SIGILL,  SIGPIPE,   SIGXFSZ, SIGXCPU, SIGUSR1,
+                                       SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS};
 constexpr std::array kOtherSignals = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
 std::array<struct sigaction, kEndingSignals.size() + kOtherSignals.size()> g_previous_actions{};
 
@@ -131,6 +138,12 @@ void SetAction(int signal_number, void (*handler)(int), struct sigaction* previo
   sigaction(signal_number, &action, previous);
 }
 
+void WakeUp() {
+  const char byte = 0;
+  // The pipe does not block: a full pipe has woken the wait already.
+  [[maybe_unused]] const ssize_t written = ::write(g_session.wake_write_fd, &byte, 1);
+}
+
 void OnEndingSignal(int signal_number) {
   GiveTerminalBack();
   g_session.open = 0;
@@ -147,6 +160,7 @@ void OnInterrupt(int signal_number) {
   }
   g_session.interrupted_once = 1;
   g_session.interrupt_pending = 1;
+  WakeUp();
 }
 
 // Reads a flag that a handler sets, and clears it.
@@ -172,6 +186,7 @@ void OnStop(int) {
   if (g_session.in_raw_mode == 0) {
     EnterRawMode();
     g_session.resumed = 1;
+    WakeUp();
   }
   errno = saved_errno;
 }
@@ -182,18 +197,28 @@ void OnContinue(int) {
     // The shell may have changed the modes while the process was stopped.
     EnterRawMode();
     g_session.resumed = 1;
+    WakeUp();
   }
   errno = saved_errno;
 }
 
 void OnResize(int) {
+  const int saved_errno = errno;
   g_session.resized = 1;
+  WakeUp();
+  errno = saved_errno;
 }
 
 void InstallHandlers() {
   std::size_t i = 0;
   for (int signal_number : kEndingSignals) {
-    SetAction(signal_number, OnEndingSignal, &g_previous_actions[i++]);
+    struct sigaction& previous = g_previous_actions[i++];
+    sigaction(signal_number, nullptr, &previous);
+    // A signal the process was started with ignored (SIGHUP under nohup) or
+    // that the program ignores to see the failing call instead (SIGPIPE as
+    // EPIPE) ends nothing, and stays ignored.
+    if (previous.sa_handler != SIG_IGN)
+      SetAction(signal_number, OnEndingSignal, nullptr);
   }
   SetAction(SIGINT, OnInterrupt, &g_previous_actions[i++]);
   SetAction(SIGTSTP, OnStop, &g_previous_actions[i++]);
@@ -247,6 +272,14 @@ TerminalSession::TerminalSession(int input_fd, int output_fd) : input_fd_(input_
   g_session.output_fd = output_fd_;
   g_session.saved = saved;
   g_session.raw = RawModeOf(saved);
+  int wake[2];
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    close(output_fd_);
+    throw TerminalUnavailable(std::string("cannot wait for the terminal: ") +
+                              std::strerror(errno));
+  }
+  g_session.wake_read_fd = wake[0];
+  g_session.wake_write_fd = wake[1];
   KeepOutputAside(g_session.kept[0], STDOUT_FILENO);
   KeepOutputAside(g_session.kept[1], STDERR_FILENO);
   g_session.open = 1;
@@ -299,7 +332,25 @@ void TerminalSession::end() {
   GiveTerminalBack();
   g_session.open = 0;
   RemoveHandlers();
+  close(g_session.wake_read_fd);
+  close(g_session.wake_write_fd);
+  g_session.wake_read_fd = -1;
+  g_session.wake_write_fd = -1;
   close(output_fd_);
+}
+
+int TerminalSession::wake_fd() const {
+  return g_session.wake_read_fd;
+}
+
+void TerminalSession::take_wake_ups() {
+  char bytes[64];
+  while (::read(g_session.wake_read_fd, bytes, sizeof bytes) > 0) {
+  }
+}
+
+void GiveBackTerminal() {
+  GiveTerminalBack();
 }
 
 }  // namespace vel3::frontends

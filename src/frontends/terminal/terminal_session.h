@@ -6,9 +6,10 @@
 //
 //   - end() or the destructor: the normal end, a runtime error, Ctrl-Break,
 //     an exception;
-//   - SIGTERM, SIGHUP, SIGQUIT and the crash signals (SIGSEGV, SIGABRT,
-//     SIGBUS, SIGFPE, SIGILL): the terminal is given back, then the signal
-//     takes its default course;
+//   - every other signal that ends a process by default (SIGTERM, SIGHUP,
+//     SIGQUIT, SIGPIPE, SIGXFSZ, SIGALRM, SIGUSR1, the crash signals, ...):
+//     the terminal is given back, then the signal takes its default course;
+//     one the process ignored when the session began stays ignored;
 //   - SIGINT sent from outside counts as the system's Ctrl-C (take_interrupted)
 //     the first time, and ends the process like SIGTERM the second time;
 //   - Ctrl+Z or SIGTSTP: the terminal is given back while the process is
@@ -53,6 +54,11 @@ class TerminalSession {
   // 255 bytes): the front end keeps it pointing below its picture.
   void set_leave_sequence(std::string_view bytes);
 
+  // Becomes readable when a signal has come that the front end acts on
+  // (resize, resume, interrupt); take_wake_ups() empties it.
+  int wake_fd() const;
+  void take_wake_ups();
+
   // Whether the signal has come since the last call.
   bool take_resized();
   bool take_resumed();
@@ -67,5 +73,11 @@ class TerminalSession {
   int output_fd_ = -1;
   bool ended_ = false;
 };
+
+// Gives the terminal of the session that runs back now, as end() does but
+// keeping the session: for a way out that cannot reach the session (an
+// output that failed deep inside). Async-signal-safe; does nothing when no
+// session runs or it was given back already.
+void GiveBackTerminal();
 
 }  // namespace vel3::frontends

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "frontends/interactive/screen_changes.h"
 #include "frontends/png/numbered_screenshot.h"
 #include "frontends/window/window_geometry.h"
 #include "frontends/window/window_picture.h"
@@ -18,6 +19,8 @@ constexpr int kBytesPerPixel = 4;
 
 constexpr std::size_t kLineBytes = machine::kFrameWidth * kBytesPerPixel;
 constexpr unsigned kGlRenderer = 0x1F01;
+// SDL's event wait without a timeout.
+constexpr std::chrono::milliseconds kForEver{-1};
 
 SDL_Texture* CreatePictureTexture(SDL_Renderer* renderer, bool square_pixels) {
   // FrameImage keeps each pixel as the bytes red, green, blue, alpha.
@@ -135,29 +138,39 @@ void WindowFrontEnd::release() {
 void WindowFrontEnd::present(const machine::PresentedFrame& frame) {
   if (!frame.changed() && shown_)
     return;
+  // Events that come meanwhile stay in SDL's queue for synchronize().
+  pacing_.keep_pace(frame.time(), [](std::optional<std::chrono::milliseconds> timeout) {
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout.value_or(kForEver).count())) != 0;
+  });
   if (upload(frame.image()))
     draw();
 }
 
-void WindowFrontEnd::synchronize(machine::MachineTime now, machine::Keyboard& keyboard) {
-  pacing_.keep_pace(now);
+void WindowFrontEnd::synchronize(machine::MachineTime, machine::Keyboard& keyboard) {
   handle_events(keyboard, nullptr);
 }
 
 machine::MachineTime WindowFrontEnd::wait_for_key(machine::MachineTime now,
                                                   machine::Keyboard& keyboard,
                                                   machine::KeyWait wait) {
-  if (wait == machine::KeyWait::kTest) {
-    handle_events(keyboard, nullptr);
-    return now;
-  }
-  return pacing_.block_for_input(now, [&](std::chrono::milliseconds timeout) {
+  const auto wait_for_events = [&](std::optional<std::chrono::milliseconds> timeout) {
     SDL_Event event;
-    const bool got_event = SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) != 0;
+    const bool got_event =
+        SDL_WaitEventTimeout(&event, static_cast<int>(timeout.value_or(kForEver).count())) != 0;
     // The wait has asked the window system already.
     last_pump_ = std::chrono::steady_clock::now();
     handle_events(keyboard, got_event ? &event : nullptr);
-  });
+    return got_event;
+  };
+  if (wait == machine::KeyWait::kTest) {
+    pacing_.keep_pace(now, wait_for_events);
+    handle_events(keyboard, nullptr);
+    return now;
+  }
+  // A redraw the window system asks for (exposed, resized) comes as an event.
+  const std::optional<machine::MachineTime> next_change =
+      vga_ != nullptr ? NextBlinkTurnShown(*vga_, now) : std::nullopt;
+  return pacing_.block_for_input(now, next_change, wait_for_events);
 }
 
 void WindowFrontEnd::finish() {
