@@ -1,6 +1,6 @@
 // Reads the web build of the magazine in headless Chromium as a person would:
 // the title with its scroller, a section, an entry in the viewer, and the way
-// out to the farewell picture, each screen recognised on the page's canvas by
+// out to the farewell picture, each screen recognised on the page by
 // comparing it with the picture the native reader shows at the same point
 // (headless, same keys). Also measures what a reader waits for and pays:
 // load-to-title time, download size and the CPU of an idle menu.
@@ -11,14 +11,13 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { delimiter, join } from "node:path";
+import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { gzipSync } from "node:zlib";
 
-import { chromium } from "playwright-core";
-
 import { startServer } from "../../src/frontends/web/serve.mjs";
-import { canvasPixels, ScreenMatcher } from "./screens.mjs";
+import { launchBrowser } from "./browser.mjs";
+import { framePixels, ScreenMatcher } from "./screens.mjs";
 
 const site = requiredEnvironment("VEL3_SITE");
 const vel3 = requiredEnvironment("VEL3_COMMAND");
@@ -34,21 +33,6 @@ function requiredEnvironment(name) {
   const value = process.env[name];
   if (!value) throw new Error(`${name} is not set (run the tests through scripts/test-web)`);
   return value;
-}
-
-function chromiumOnPath() {
-  for (const folder of (process.env.PATH ?? "").split(delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const candidate = join(folder, name);
-      try {
-        execFileSync(candidate, ["--version"], { stdio: "ignore" });
-        return candidate;
-      } catch {
-        // not there, or not a browser
-      }
-    }
-  }
-  throw new Error("no chromium on PATH");
 }
 
 // The native reader's last frame after `keys`, as a PNG file's bytes.
@@ -72,28 +56,6 @@ function siteSize() {
     gzipped += gzipSync(content, { level: 9 }).length;
   }
   return { bytes, gzipped };
-}
-
-// Launches Chromium with a fresh profile; the sandbox stays on unless this
-// runs as root, where Chromium cannot have it.
-async function launchBrowser(profile) {
-  const asRoot = process.getuid?.() === 0;
-  return chromium.launchPersistentContext(profile, {
-    executablePath: chromiumOnPath(),
-    headless: true,
-    chromiumSandbox: !asRoot,
-    viewport: { width: 1024, height: 768 },
-    args: [
-      "--headless",
-      "--disable-gpu",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      ...(asRoot ? ["--no-sandbox"] : []),
-    ],
-  });
 }
 
 describe("the magazine in a browser", () => {
@@ -171,9 +133,9 @@ describe("the magazine in a browser", () => {
 
   it("moves the title's scroller along row 24", async () => {
     const row24 = { x: 0, y: 23 * 16, width: 720, height: 16 };
-    const before = await canvasPixels(page, row24);
+    const before = await framePixels(page, row24);
     await page.waitForTimeout(500);
-    const later = await canvasPixels(page, row24);
+    const later = await framePixels(page, row24);
     assert.notDeepEqual(later, before, "row 24 did not change in half a second");
   });
 

@@ -1,5 +1,5 @@
-// Recognises the magazine's screens on the page's canvas. Each screen is known
-// by a picture of it (a PNG of the adapter's 720x400 frame); the canvas shows
+// Recognises the magazine's screens on the page. Each screen is known
+// by a picture of it (a PNG of the adapter's 720x400 frame); the page shows
 // that screen when most of the lit pixels of either picture are the same in
 // both. Animated parts (scrollers, spinning captions, blinking) are a small
 // part of any screen, and two different screens share few lit pixels.
@@ -10,20 +10,19 @@ import { join } from "node:path";
 // How much of the lit pixels must match.
 export const kSameScreen = 0.9;
 
-// The pixels of a part of the canvas, as a plain array of RGBA bytes.
-export async function canvasPixels(page, { x, y, width, height }) {
+// The pixels of a part of the adapter's last frame on the page, as a plain
+// array of RGBA bytes.
+export async function framePixels(page, { x, y, width, height }) {
   return page.evaluate(
     ({ x, y, width, height }) =>
-      Array.from(
-        document.getElementById("screen").getContext("2d").getImageData(x, y, width, height).data,
-      ),
+      Array.from(window.vel3.frame.getContext("2d").getImageData(x, y, width, height).data),
     { x, y, width, height },
   );
 }
 
-// Writes the canvas as a PNG file.
-export async function saveCanvas(page, file) {
-  const url = await page.evaluate(() => document.getElementById("screen").toDataURL("image/png"));
+// Writes the adapter's last frame on the page as a PNG file.
+export async function saveFrame(page, file) {
+  const url = await page.evaluate(() => window.vel3.frame.toDataURL("image/png"));
   writeFileSync(file, Buffer.from(url.split(",")[1], "base64"));
 }
 
@@ -56,8 +55,8 @@ export class ScreenMatcher {
         decoded,
         likeness(name) {
           const expected = decoded[name];
-          const screen = document.getElementById("screen");
-          const shown = screen.getContext("2d").getImageData(0, 0, screen.width, screen.height).data;
+          const frame = window.vel3.frame;
+          const shown = frame.getContext("2d").getImageData(0, 0, frame.width, frame.height).data;
           if (shown.length !== expected.length) return 0;
           let lit = 0;
           let same = 0;
@@ -80,7 +79,7 @@ export class ScreenMatcher {
     }, this.pictures);
   }
 
-  // Waits until the canvas shows screen `name`; returns the page's clock then
+  // Waits until the page shows screen `name`; returns the page's clock then
   // (ms since the page started loading). Fails with the best likeness seen.
   async waitFor(page, name, timeoutMs) {
     try {
@@ -98,7 +97,7 @@ export class ScreenMatcher {
       this.failed = true;
       const best = await page.evaluate(() => window.screensForTest.best ?? 0).catch(() => 0);
       const shown = join(this.failures, `${name}-shown.png`);
-      await saveCanvas(page, shown).catch(() => {});
+      await saveFrame(page, shown).catch(() => {});
       throw new Error(`the ${name} screen did not appear (best likeness ${best.toFixed(3)}; see ${shown})`, {
         cause: error,
       });
