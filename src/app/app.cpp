@@ -1,12 +1,12 @@
 #include "app/app.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/command_line.h"
+#include "app/ending_signals.h"
 #include "app/exit_status.h"
 #include "app/interactive_front_end.h"
+#include "frontends/files/bounded_file.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/headless/key_script.h"
 #include "frontends/png/png_file.h"
@@ -17,21 +17,23 @@
 namespace vel3::app {
 namespace {
 
+// A key script longer than this is no script a person wrote.
+constexpr std::size_t kMostKeyScriptBytes = 1024 * 1024;
+
 // The key script text, from the command line or its file; nullopt (with a
-// message) when the file cannot be read.
+// message) when the file cannot be read. A pipe is read as well as a file.
 std::optional<std::string> KeyScriptText(const CommandLine& command_line) {
   if (command_line.keys)
     return *command_line.keys;
   if (!command_line.keys_file)
     return std::string();
-  std::ifstream file(*command_line.keys_file, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!file) {
-    std::cerr << "vel3: cannot read the key script " << command_line.keys_file->string() << '\n';
-    return std::nullopt;
+  frontends::BoundedRead read = frontends::ReadBoundedFile(
+      *command_line.keys_file, kMostKeyScriptBytes, frontends::AcceptedFiles::kAnyReadable);
+  if (!read.bytes) {
+    std::cerr << "vel3: cannot read the key script " << command_line.keys_file->string() << ": "
+              << read.fault << '\n';
   }
-  return text.str();
+  return std::move(read.bytes);
 }
 
 frontends::HeadlessOutputs OutputsOf(const CommandLine& command_line) {
@@ -50,13 +52,20 @@ machine::MachineOptions MachineOptionsOf(const CommandLine& command_line) {
   };
 }
 
-// Every way the program can end comes out here as one exit status.
-int RunProgram(const Program& program, machine::Machine& machine) {
+// Every way the program can end comes out here as one exit status, or as the
+// ending signal that stopped it (set in `signal_number`).
+int RunProgram(const Program& program, machine::Machine& machine, int& signal_number) {
   try {
     return program(machine);
   } catch (const machine::RunStopped& stop) {
     std::cerr << "vel3: " << stop.what() << "; the run stops\n";
     return kExitScriptUsedUp;
+  } catch (const machine::OutputFailed&) {
+    // The output's own message follows when the outputs are finished.
+    return kExitCannotWrite;
+  } catch (const machine::EndingSignal& ending) {
+    signal_number = ending.signal_number();
+    return kExitInternalError;
   } catch (const std::exception& error) {
     std::cerr << "vel3: internal error: " << error.what() << '\n';
     return kExitInternalError;
@@ -128,7 +137,8 @@ int RunInteractive(const CommandLine& command_line, const Program& program) {
     return kExitCannotWrite;
   machine::Machine machine(outputs.front_end(*front_end), MachineOptionsOf(command_line));
   front_end->watch(machine.vga());
-  const int status = RunProgram(program, machine);
+  int signal_number = 0;
+  const int status = RunProgram(program, machine, signal_number);
   front_end->finish();
   return outputs.finish(machine, status);
 }
@@ -136,6 +146,7 @@ int RunInteractive(const CommandLine& command_line, const Program& program) {
 }  // namespace
 
 int RunVel3(int argc, const char* const* argv, const Program& program) {
+  IgnoreOutputSignals();
   CommandLine command_line;
   if (const std::optional<int> status =
           ParseCommandLine(argc, argv, command_line, std::cout, std::cerr)) {
@@ -166,16 +177,22 @@ int RunVel3(int argc, const char* const* argv, const Program& program) {
   SharedOutputs outputs;
   if (!outputs.open(command_line))
     return kExitCannotWrite;
-  machine::Machine machine(outputs.front_end(front_end), MachineOptionsOf(command_line));
+  const EndingSignalWatch signals;
+  SignalCheckedFrontEnd checked(outputs.front_end(front_end));
+  machine::Machine machine(checked, MachineOptionsOf(command_line));
   front_end.watch(machine.vga());
 
-  const int status = RunProgram(program, machine);
+  int signal_number = 0;
+  int status = RunProgram(program, machine, signal_number);
 
   if (const std::string error = front_end.finish(machine.vga()); !error.empty()) {
     std::cerr << "vel3: " << error << '\n';
-    return kExitCannotWrite;
+    status = kExitCannotWrite;
   }
-  return outputs.finish(machine, status);
+  status = outputs.finish(machine, status);
+  if (signal_number != 0)
+    EndBySignal(signal_number);
+  return status;
 }
 
 }  // namespace vel3::app

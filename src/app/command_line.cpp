@@ -34,7 +34,10 @@ Exit status:
   64   bad usage: an unknown option, an unknown key token, a missing folder,
        or no front end can be opened (the message says which to choose)
   70   an internal error of vel3
-  74   an output file cannot be written (the message names it)
+  74   an output file cannot be written (the message names it): a full disk,
+       a pipe whose reader has gone, a file-size limit; a file that was there
+       before stays as it was
+SIGTERM, SIGHUP or SIGINT ends a headless run once its outputs are written.
   254  the key script ran out while the program waited for a key
        (the outputs are written first))";
 

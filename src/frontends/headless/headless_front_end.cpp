@@ -1,9 +1,7 @@
 #include "frontends/headless/headless_front_end.h"
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <system_error>
 
 #include "frontends/headless/frame_trace.h"
@@ -12,10 +10,6 @@
 
 namespace vel3::frontends {
 namespace {
-
-std::string CannotWrite(const std::filesystem::path& path) {
-  return "cannot write " + path.string() + ": " + std::strerror(errno);
-}
 
 std::filesystem::path FramePicturePath(const std::filesystem::path& folder, std::uint64_t number) {
   std::array<char, 32> name{};
@@ -26,15 +20,8 @@ std::filesystem::path FramePicturePath(const std::filesystem::path& folder, std:
 
 std::string WriteDump(const std::filesystem::path& path, const machine::Vga& vga) {
   const auto cells = vga.visible_cells();
-  errno = 0;
-  std::ofstream file(path, std::ios::binary);
-  if (file)
-    file.write(reinterpret_cast<const char*>(cells.data()), cells.size());
-  if (file)
-    file.close();
-  if (!file)
-    return CannotWrite(path);
-  return {};
+  return WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(cells.data()),
+                                                cells.size()));
 }
 
 }  // namespace
@@ -44,10 +31,10 @@ HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptedKey> keys, HeadlessOutput
 
 std::string HeadlessFrontEnd::open_outputs() {
   if (outputs_.trace) {
-    errno = 0;
-    trace_.open(*outputs_.trace);
+    std::string error;
+    trace_ = OutputFile::Open(*outputs_.trace, error);
     if (!trace_)
-      return CannotWrite(*outputs_.trace);
+      return error;
   }
   if (outputs_.frames_directory) {
     std::error_code error;
@@ -64,10 +51,10 @@ void HeadlessFrontEnd::present(const machine::PresentedFrame& frame) {
   ++frames_presented_;
   if (outputs_.frames_directory && error_.empty())
     write_frame_picture(frame);
-  if (trace_.is_open() && vga_ != nullptr) {
+  if (trace_ && vga_ != nullptr) {
     if (frame.changed() || frames_presented_ == 1)
       last_hash_ = HashFrame(frame.image());
-    trace_ << TraceLine(frame, *vga_, last_hash_) << '\n';
+    trace_->write(TraceLine(frame, *vga_, last_hash_) + '\n');
   }
 }
 
@@ -94,11 +81,9 @@ std::string HeadlessFrontEnd::finish(const machine::Vga& vga) {
     if (error.empty())
       error = std::move(next);
   };
-  if (trace_.is_open()) {
-    errno = 0;
-    trace_.close();
-    if (!trace_)
-      keep_first(CannotWrite(*outputs_.trace));
+  if (trace_) {
+    keep_first(trace_->commit());
+    trace_.reset();
   }
   if (outputs_.dump)
     keep_first(WriteDump(*outputs_.dump, vga));

@@ -7,12 +7,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "frontends/files/output_file.h"
 #include "frontends/headless/key_script.h"
 #include "frontends/headless/scripted_keys.h"
 #include "machine/clock.h"
@@ -58,7 +58,7 @@ class HeadlessFrontEnd final : public machine::FrontEnd {
   HeadlessOutputs outputs_;
   machine::VirtualClock clock_;
   const machine::Vga* vga_ = nullptr;
-  std::ofstream trace_;
+  std::unique_ptr<OutputFile> trace_;
   std::uint64_t frames_presented_ = 0;
   std::uint64_t last_hash_ = 0;
   std::string error_;

@@ -4,13 +4,21 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "machine/frame.h"
 
 namespace vel3::frontends {
 
-// Writes an RGBA picture (4 bytes a pixel, row by row) as a PNG file. Returns
-// an empty string on success, otherwise a message that names the file.
+// Encodes an RGBA picture (4 bytes a pixel, row by row) as a PNG. A picture of
+// at most 256 colours, as an adapter's frame nearly always is (16 mostly), is
+// written as a palette image of as few bits a pixel as its colours need; one
+// with more is written as RGB, or RGBA when a pixel is not opaque.
+std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint8_t> rgba,
+                                    std::string& error);
+
+// Writes the picture as a PNG file, whole or not at all (see OutputFile).
+// Returns an empty string on success, otherwise a message that names the file.
 std::string WritePng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t> rgba);
 

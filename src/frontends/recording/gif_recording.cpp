@@ -1,10 +1,6 @@
 #include "frontends/recording/gif_recording.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +8,8 @@
 #include <cstring>
 #include <unordered_map>
 #include <vector>
+
+#include "frontends/files/output_file.h"
 
 namespace vel3::frontends {
 
@@ -58,10 +56,17 @@ Rectangle ChangedRectangle(const FrameImage& before, const FrameImage& after) {
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
+// giflib's output function: the bytes go to the OutputFile in UserData.
+int WriteToOutput(GifFileType* gif, const GifByteType* bytes, int length) {
+  auto* output = static_cast<OutputFile*>(gif->UserData);
+  return output->write(std::span(bytes, static_cast<std::size_t>(length))) ? length : 0;
+}
+
 }  // namespace
 
 struct GifRecording::Encoder {
   GifFileType* file = nullptr;
+  std::unique_ptr<OutputFile> output;
   std::filesystem::path path;
   std::string error;
   machine::MachineTime start_time = 0;
@@ -78,9 +83,16 @@ struct GifRecording::Encoder {
   }
 
   void fail(const char* what) {
-    if (error.empty()) {
-      error = "cannot write " + path.string() + ": " + what + " (" +
-              GifErrorString(file != nullptr ? file->Error : 0) + ")";
+    if (!error.empty())
+      return;
+    // A failed write says why in the system's words; giflib's own code only
+    // says that writing failed.
+    if (!output->error().empty()) {
+      error = output->error();
+    } else {
+      error = CannotWriteMessage(path, std::string(what) + " (" +
+                                           GifErrorString(file != nullptr ? file->Error : 0) +
+                                           ")");
     }
   }
 
@@ -175,18 +187,13 @@ std::unique_ptr<GifRecording> GifRecording::Create(const std::filesystem::path& 
                                                    std::string& error) {
   auto encoder = std::make_unique<Encoder>();
   encoder->path = path;
-  // Opened here rather than by giflib, which makes the file private to its
-  // owner: a recording is made to be shared.
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (descriptor < 0) {
-    error = "cannot write " + path.string() + ": " + std::strerror(errno);
+  encoder->output = OutputFile::Open(path, error);
+  if (!encoder->output)
     return nullptr;
-  }
   int code = 0;
-  encoder->file = EGifOpenFileHandle(descriptor, &code);
+  encoder->file = EGifOpen(encoder->output.get(), WriteToOutput, &code);
   if (encoder->file == nullptr) {
-    ::close(descriptor);
-    error = "cannot write " + path.string() + ": " + GifErrorString(code);
+    error = CannotWriteMessage(path, GifErrorString(code));
     return nullptr;
   }
   EGifSetGifVersion(encoder->file, true);
@@ -240,6 +247,8 @@ void GifRecording::run_encoder() {
     queue_changed_.notify_all();
     lock.unlock();
     encoder_->take(std::move(next.image), next.time);
+    if (!encoder_->error.empty())
+      failed_ = true;
     lock.lock();
   }
 }
@@ -257,10 +266,12 @@ std::string GifRecording::finish(machine::MachineTime end) {
                   encoder.hundredths(encoder.held_time));
   }
   int code = 0;
-  if (EGifCloseFile(encoder.file, &code) == GIF_ERROR && encoder.error.empty()) {
-    encoder.error = "cannot write " + encoder.path.string() + ": " + GifErrorString(code);
-  }
+  if (EGifCloseFile(encoder.file, &code) == GIF_ERROR)
+    encoder.fail("end");
   encoder.file = nullptr;
+  // A recording that failed is left unfinished beside the target, and removed.
+  if (encoder.error.empty())
+    encoder.error = encoder.output->commit();
   return encoder.error;
 }
 

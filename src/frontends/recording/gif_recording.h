@@ -6,10 +6,13 @@
 // of one, so every delay is the difference of the two frames' start times
 // rounded down to hundredths: the delays then add up to the machine time.
 //
+// The file is written whole or not at all (see OutputFile).
+//
 // Frames are encoded on a thread of their own, so that a paced effect never
 // waits for the encoder; each frame stores only the rectangle that changed,
 // with a colour table of its own from the colours the DAC gave it.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -34,6 +37,9 @@ class GifRecording {
   // Called for every presented frame; an unchanged one only lengthens the
   // frame before it.
   void add(const machine::PresentedFrame& frame);
+  // Whether a write has failed; the rest of the recording would be lost, and
+  // finish() says why.
+  bool failed() const { return failed_; }
   // Ends the last frame at `end`, writes the rest of the file and closes it.
   // Returns an empty string, or a message naming the file.
   std::string finish(machine::MachineTime end);
@@ -55,6 +61,7 @@ class GifRecording {
   bool finishing_ = false;
   machine::MachineTime end_time_ = 0;
   bool started_ = false;
+  std::atomic<bool> failed_ = false;
   std::thread worker_;
 };
 

@@ -2,9 +2,11 @@
 
 // Puts a recording between the machine and the front end that shows it: every
 // presented frame goes to the recording, then on to the front end unchanged.
+// A recording that can no longer be written ends the run (machine::OutputFailed).
 
 #include "frontends/recording/gif_recording.h"
 #include "machine/frontend.h"
+#include "machine/run_stopped.h"
 
 namespace vel3::frontends {
 
@@ -14,6 +16,8 @@ class RecordingFrontEnd final : public machine::FrontEnd {
       : shown_(shown), recording_(recording) {}
 
   void present(const machine::PresentedFrame& frame) override {
+    if (recording_.failed())
+      throw machine::OutputFailed("the recording cannot be written");
     recording_.add(frame);
     shown_.present(frame);
   }
