@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/exit_status.h"
+#include "app/issue_folder.h"
+#include "version/version.h"
 
 namespace vel3::app {
 namespace {
@@ -52,10 +54,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                                     std::ostream& out, std::ostream& err) {
   CLI::App cli{kDescription, "vel3"};
   cli.footer(kFooter);
-  cli.add_option("FOLDER", command_line.folder,
-                 "the magazine folder, which is the DOS current directory")
-      ->check(CLI::ExistingDirectory)
-      ->capture_default_str();
+  CLI::Option* folder =
+      cli.add_option("FOLDER", command_line.folder,
+                     "the magazine folder, which is the DOS current directory (default: the "
+                     "current folder when it holds Vel3.Dat, otherwise the installed issue)")
+          ->check(CLI::ExistingDirectory);
+  cli.set_version_flag("--version", VersionText("vel3"), kVersionHelp);
   cli.add_option("--frontend", command_line.front_end,
                  "how the screen is shown: window, terminal or headless (default: chosen, see "
                  "below)")
@@ -106,10 +110,15 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
   } catch (const CLI::CallForHelp&) {
     out << cli.help();
     return kExitHelp;
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << '\n';
+    return kExitHelp;
   } catch (const CLI::ParseError& error) {
     err << "vel3: " << error.what() << "\nRun vel3 --help for the options.\n";
     return kExitUsage;
   }
+  if (folder->count() == 0)
+    command_line.folder = DefaultIssueFolder(command_line.folder, RunningExecutable());
   return std::nullopt;
 }
 

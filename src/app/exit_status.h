@@ -4,6 +4,7 @@
 
 namespace vel3::app {
 
+// After --help or --version.
 inline constexpr int kExitHelp = 0;
 // An unknown option, a bad key script, a missing folder.
 inline constexpr int kExitUsage = 64;

@@ -13,6 +13,7 @@
 
 #include "frontends/png/png_file.h"
 #include "tools/fontsheet/font_source.h"
+#include "version/version.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ std::vector<std::uint8_t> Scaled(const std::vector<Colour>& sheet, int scale) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Draws a font source as a contact sheet of its 256 characters."};
+  app.set_version_flag("--version", vel3::VersionText("vel3-fontsheet"), vel3::kVersionHelp);
   std::string source;
   std::string output;
   int scale = 2;

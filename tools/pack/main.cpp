@@ -13,6 +13,7 @@
 #include "tools/pack/issue_check.h"
 #include "tools/pack/issue_export.h"
 #include "tools/pack/issue_render.h"
+#include "version/version.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ bool Render(const std::filesystem::path& drawn, const std::filesystem::path& pic
 
 int main(int argc, char** argv) {
   CLI::App app("vel3-pack: the editors' content tool for the magazine's issue folder");
+  app.set_version_flag("--version", vel3::VersionText("vel3-pack"), vel3::kVersionHelp);
   app.require_subcommand(1);
 
   std::string source;

@@ -13,6 +13,7 @@
 #include "frontends/png/png_file.h"
 #include "tools/textart/render.h"
 #include "tools/textart/text_art.h"
+#include "version/version.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ CLI::Validator MatchingValidator(const std::string& pattern, const std::string& 
 
 int main(int argc, char** argv) {
   CLI::App app{"Turns text-art sources (UTF-8, pipe colour codes) into screen rows."};
+  app.set_version_flag("--version", vel3::VersionText("vel3-textart"), vel3::kVersionHelp);
   app.require_subcommand(1);
 
   std::string source;

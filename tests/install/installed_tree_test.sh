@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# installed_tree_test.sh BUILD: installs BUILD into a temporary prefix and runs
+# the installed commands from an empty folder, where vel3 must find the issue
+# installed beside it.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+fail() { echo "installed_tree: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for file in bin/vel3 bin/vel3-pack bin/vel3-textart share/vel3/issue/Vel3.Dat \
+            share/man/man1/vel3.1 share/man/man1/vel3-pack.1 share/applications/vel3.desktop \
+            share/icons/hicolor/scalable/apps/vel3.svg share/icons/hicolor/48x48/apps/vel3.png \
+            share/doc/vel3/README.md share/doc/vel3/copyright; do
+  [[ -f $prefix/$file ]] || fail "the install holds no $file"
+done
+
+for command in vel3 vel3-pack vel3-textart; do
+  version=$("$prefix/bin/$command" --version)
+  [[ $version == "$command "* ]] || fail "$command --version printed '$version'"
+done
+
+mkdir "$work/empty"
+cd "$work/empty"
+# The script runs out at the menu: status 254, with the dump written.
+status=0
+"$prefix/bin/vel3" --frontend headless --keys "Esc" --dump d.bin 2>/dev/null || status=$?
+[[ $status == 254 ]] || fail "vel3 --keys Esc ended with status $status, not 254"
+[[ $(stat -c %s d.bin) == 4000 ]] || fail "the dump is not 4000 bytes"
+
+# The menu shows without an index; the first section's list needs it. Its
+# screen must be the one the build's own vel3 shows of the build's issue.
+status=0
+"$prefix/bin/vel3" --keys "Esc Enter" --dump installed.bin 2>/dev/null || status=$?
+[[ $status == 254 ]] || fail "the installed vel3 did not read the installed issue (status $status)"
+status=0
+"$build/src/app/vel3" --keys "Esc Enter" --dump built.bin "$build/issue" 2>/dev/null || status=$?
+cmp -s installed.bin built.bin || fail "the installed issue's first section differs from the build's"
+
+"$prefix/bin/vel3-pack" check "$prefix/share/vel3/issue"
+[[ -z $(ls -A "$work/empty" | grep -v '\.bin$') ]] || fail "the runs left files in the current folder"
+echo "installed_tree: $prefix reads its own issue"
