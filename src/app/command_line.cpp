@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "app/exit_status.h"
@@ -42,6 +44,20 @@ Exit status:
 SIGTERM, SIGHUP or SIGINT ends a headless run once its outputs are written.
   254  the key script ran out while the program waited for a key
        (the outputs are written first))";
+
+// A finite number above 0; CLI's own positive-number check takes "nan" and
+// "inf" and names its range with 309 digits.
+CLI::Validator PositiveFactor() {
+  return CLI::Validator(
+      [](std::string& value) {
+        char* end = nullptr;
+        const double number = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !std::isfinite(number) || number <= 0)
+          return value + " is not a positive number such as 0.5 or 2";
+        return std::string();
+      },
+      "FACTOR");
+}
 
 }  // namespace
 
@@ -98,7 +114,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
       ->type_name("FILE");
   cli.add_option("--speed", command_line.speed_factor,
                  "run the hardware accesses FACTOR times as fast as the period PC")
-      ->check(CLI::PositiveNumber)
+      ->check(PositiveFactor())
       ->type_name("FACTOR")
       ->capture_default_str();
   cli.add_option("--drive-c", command_line.drive_c, "the host folder that stands for drive C:")

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child_memory.h"
 #include "support/file_contents.h"
 #include "support/png_pixels.h"
 
@@ -144,6 +145,29 @@ TEST_F(Vel3Command, TakesTheScriptFromAFile) {
   EXPECT_EQ(Vel3({Magazine(), "--keys-file", Path("keys.txt")}).status, 3);
 }
 
+// A key script is typed by a person; a file far larger than any script, or a
+// device that never ends, is refused without being held in memory.
+TEST_F(Vel3Command, AKeyScriptFileOverAMegabyteIsRefused) {
+  {
+    std::ofstream sparse(Path("huge-keys"));
+  }
+  fs::resize_file(Path("huge-keys"), 2'000'000'000);
+  struct Case {
+    std::string file;
+    const char* fault;
+  };
+  for (const Case& c : {Case{Path("huge-keys"), "is 2000000000 bytes, more than the 1048576"},
+                        Case{"/dev/zero", "gives more than the 1048576 bytes"}}) {
+    SCOPED_TRACE(c.file);
+    const Outcome run = Vel3({Magazine(), "--keys-file", c.file});
+    EXPECT_EQ(run.status, 64);
+    EXPECT_NE(run.err.find("cannot read the key script " + c.file + ": " + c.fault),
+              std::string::npos)
+        << run.err;
+  }
+  EXPECT_LT(vel3::testing::PeakChildMemoryBytes(), 100'000'000);
+}
+
 TEST_F(Vel3Command, BadUsageIs64) {
   const Outcome unknown_key = Vel3({Magazine(), "--keys", "Enter Bogus"});
   EXPECT_EQ(unknown_key.status, 64);
@@ -155,7 +179,13 @@ TEST_F(Vel3Command, BadUsageIs64) {
 
   EXPECT_EQ(Vel3({Path("no-such-magazine")}).status, 64);
   EXPECT_EQ(Vel3({Magazine(), "--frontend", "teletype"}).status, 64);
-  EXPECT_EQ(Vel3({Magazine(), "--speed", "0"}).status, 64);
+  for (const char* speed : {"0", "-1", "nan", "inf", "1e400", "fast"}) {
+    const Outcome bad_speed = Vel3({Magazine(), "--speed", speed});
+    EXPECT_EQ(bad_speed.status, 64) << speed;
+    EXPECT_NE(bad_speed.err.find(std::string("--speed: ") + speed + " is not a positive number"),
+              std::string::npos)
+        << bad_speed.err;
+  }
   EXPECT_EQ(Vel3({Magazine(), "--keys-file", Path("no-such-keys")}).status, 64);
   EXPECT_EQ(Vel3({Magazine(), "--drive-c", Path("no-such-drive")}).status, 64);
   EXPECT_EQ(Vel3({Magazine(), "--keys", "Esc", "--keys-file", Path("x")}).status, 64);

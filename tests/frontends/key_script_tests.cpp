@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontends/headless/key_script.h"
@@ -122,6 +124,20 @@ std::string Typed(machine::Keyboard& keyboard) {
   return typed;
 }
 
+// A script read from a file can hold a token of any length; the message
+// shows enough of it to find it.
+TEST(KeyScript, ErrorsQuoteTheFirst40CharactersOfALongToken) {
+  const std::string token = "Enter" + std::string(100'000, 'x');
+  try {
+    ParseKeyScript("Esc " + token);
+    ADD_FAILURE() << "accepted";
+  } catch (const KeyScriptError& error) {
+    const std::string message = error.what();
+    EXPECT_EQ(message, "unknown key \"" + token.substr(0, 40) +
+                           "...\" at position 5 of the key script");
+  }
+}
+
 TEST(ScriptedKeys, UntimedKeysWaitForTheProgramToWait) {
   ScriptedKeys keys(ParseKeyScript("'a' 'b'"));
   machine::Keyboard keyboard;
@@ -167,6 +183,22 @@ TEST(ScriptedKeys, ABlockingWaitResumesWhenTheTimedKeyIsDue) {
   EXPECT_EQ(Typed(keyboard), "");
   keys.type_due_keys(300 * kMillisecond, keyboard);
   EXPECT_EQ(Typed(keyboard), "\x1B");
+}
+
+// 2,148 of the longest delays add up to more nanoseconds than machine time
+// holds: the keys from there on come at the end of time, not before the start.
+TEST(ScriptedKeys, DelaysBeyondTheEndOfMachineTimeNeverComeDue) {
+  constexpr machine::MachineTime kLastMoment = std::numeric_limits<machine::MachineTime>::max() - 1;
+  for (const auto& [delays, all_typed] : {std::pair{2147, true}, std::pair{2148, false}}) {
+    SCOPED_TRACE(std::to_string(delays) + " delays of +4294967295");
+    std::string script;
+    for (int key = 0; key < delays; ++key)
+      script += " +4294967295 'b'";
+    ScriptedKeys keys(ParseKeyScript(script));
+    machine::Keyboard keyboard;
+    keys.type_due_keys(kLastMoment, keyboard);
+    EXPECT_EQ(keys.used_up(), all_typed);
+  }
 }
 
 TEST(ScriptedKeys, CtrlBreakCallsTheBreakHook) {

@@ -69,11 +69,16 @@ std::vector<Token> SplitTokens(std::string_view script) {
   return tokens;
 }
 
+// The most of a token a message shows: enough to find it in the script.
+constexpr std::size_t kMostQuotedCharacters = 40;
+
 // The token as a message shows it: a byte that is not printable ASCII (a NUL
-// would cut the message short where it is printed) as \xNN.
+// would cut the message short where it is printed) as \xNN, and a long one
+// cut after its first 40 characters.
 std::string Quoted(std::string_view text) {
   std::string quoted;
-  for (const char c : text) {
+  const bool cut = text.size() > kMostQuotedCharacters;
+  for (const char c : text.substr(0, kMostQuotedCharacters)) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20 && byte <= 0x7E) {
       quoted += c;
@@ -82,6 +87,8 @@ std::string Quoted(std::string_view text) {
       quoted += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0x0F]};
     }
   }
+  if (cut)
+    quoted += "...";
   return quoted;
 }
 

@@ -1,6 +1,7 @@
 #include "frontends/headless/scripted_keys.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "machine/run_stopped.h"
 
@@ -12,8 +13,13 @@ constexpr machine::MachineTime kNanosecondsPerMillisecond = 1'000'000;
 }  // namespace
 
 machine::MachineTime ScriptedKeys::moment_of_next() const {
-  return last_typed_ +
-         static_cast<machine::MachineTime>(*keys_[next_].delay_ms) * kNanosecondsPerMillisecond;
+  // A script of many long delays adds up to more than machine time can
+  // count: such a key comes at the end of time, never.
+  const machine::MachineTime delay =
+      static_cast<machine::MachineTime>(*keys_[next_].delay_ms) * kNanosecondsPerMillisecond;
+  if (last_typed_ > std::numeric_limits<machine::MachineTime>::max() - delay)
+    return std::numeric_limits<machine::MachineTime>::max();
+  return last_typed_ + delay;
 }
 
 void ScriptedKeys::type_next(machine::MachineTime at, machine::Keyboard& keyboard) {
