@@ -13,6 +13,7 @@
 #include "tools/pack/issue_check.h"
 #include "tools/pack/issue_export.h"
 #include "tools/pack/issue_render.h"
+#include "tools/pack/issue_site.h"
 #include "version/version.h"
 
 namespace {
@@ -91,6 +92,24 @@ int main(int argc, char** argv) {
   export_command->add_flag("--text", formats.text, "write every entry as UTF-8 text");
   export_command->add_flag("--ansi", formats.ansi, "write every entry as ANSI art");
 
+  std::string site_folder;
+  std::string site_out;
+  std::string reader;
+  vel3::tools::SiteOptions site_options{.title = "The issue", .reader = std::nullopt};
+  CLI::App* site = app.add_subcommand(
+      "site",
+      "Write FOLDER as a static web site into OUT: index.html with the sections, the entries and "
+      "a search box, a page per entry with its text in the magazine's colours and a picture of "
+      "its first screen, and with --reader the web reader in reader/ (reader/#arti/4 opens it at "
+      "that entry). Every link is relative.");
+  site->add_option("FOLDER", site_folder, "issue folder (Vel3.Dat and the content files)")
+      ->required();
+  site->add_option("OUT", site_out, "folder to write; replaced whole when it succeeds")->required();
+  site->add_option("--title", site_options.title, "the issue's name on the pages")
+      ->capture_default_str();
+  site->add_option("--reader", reader,
+                   "the web build's folder (scripts/web --build-only makes build-web/site)");
+
   try {
     app.parse(argc, argv);
     if (*export_command && !formats.text && !formats.ansi)
@@ -111,6 +130,17 @@ int main(int argc, char** argv) {
   }
   if (*render)
     return Report(findings, Render(drawn, picture, findings));
+  if (*site) {
+    if (!reader.empty())
+      site_options.reader = reader;
+    const vel3::tools::SiteResult result =
+        vel3::tools::BuildSite(site_folder, site_out, site_options, findings);
+    if (result.written) {
+      std::cout << "vel3-pack: wrote the site of " << result.entries << " entries into " << site_out
+                << (site_options.reader ? ", with the reader\n" : ", without a reader\n");
+    }
+    return Report(findings, result.written);
+  }
   if (*export_command) {
     const vel3::tools::ExportResult result = vel3::tools::ExportIssue(
         exported, export_out, formats, vel3::tools::SauceDateToday(), findings);

@@ -1,10 +1,12 @@
 #include "tools/textart/render.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "machine/frontend.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
+#include "machine/vga_colours.h"
 #include "resources/mag_font.h"
 
 namespace vel3::tools {
@@ -49,6 +51,22 @@ void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::F
       pc.write8(address++, byte);
   }
   pc.vga().render(image);
+}
+
+std::array<std::uint32_t, 16> ModeThreeColours() {
+  StillFrontEnd front_end;
+  machine::Machine pc(front_end, machine::MachineOptions{});
+  pc.reset();
+  pc.bios_set_video_mode(3);
+  const machine::TextColourPixels pixels =
+      machine::text_colour_pixels(pc.vga().display_registers(), pc.vga().dac_colours());
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t colour = 0; colour < colours.size(); ++colour) {
+    // FrameImage pixels hold red, green, blue, alpha in memory order.
+    const auto bytes = std::bit_cast<std::array<std::uint8_t, 4>>(pixels[colour]);
+    colours[colour] = static_cast<std::uint32_t>(bytes[0] << 16 | bytes[1] << 8 | bytes[2]);
+  }
+  return colours;
 }
 
 }  // namespace vel3::tools

@@ -3,6 +3,8 @@
 // Text art as the magazine shows it: the first 25 rows drawn by the emulated
 // adapter in mode 3.
 
+#include <array>
+#include <cstdint>
 #include <span>
 
 #include "machine/frame.h"
@@ -20,5 +22,9 @@ enum class RenderFont {
 // The frame of a screen holding `rows`; rows past the 25th are not shown, and
 // rows the source does not give are blank (20h in 0Fh). The cursor is hidden.
 void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::FrameImage& image);
+
+// The sixteen text colours of mode 3 as the adapter shows them (its default
+// palette), each as red << 16 | green << 8 | blue.
+std::array<std::uint32_t, 16> ModeThreeColours();
 
 }  // namespace vel3::tools

@@ -39,6 +39,10 @@ void WebFrontEnd::synchronize(machine::MachineTime now, machine::Keyboard& keybo
 machine::MachineTime WebFrontEnd::wait_for_key(machine::MachineTime now,
                                                machine::Keyboard& keyboard, machine::KeyWait wait) {
   Deliver(keyboard);
+  if (keyboard.empty()) {
+    if (const std::optional<machine::KeyStroke> key = opening_.next())
+      keyboard.push(*key);
+  }
   if (wait == machine::KeyWait::kTest || !keyboard.empty())
     return now;
   const machine::MachineTime resumed = pacing_.block_for_input(now);

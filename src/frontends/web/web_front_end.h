@@ -8,6 +8,7 @@
 // A frame goes to the canvas only when its picture changed, and every wait of
 // the program hands the page's thread back to the browser (see WebPacing).
 
+#include "frontends/web/reader_address.h"
 #include "frontends/web/web_pacing.h"
 #include "machine/frontend.h"
 
@@ -19,6 +20,9 @@ namespace vel3::frontends {
 
 class WebFrontEnd final : public machine::FrontEnd {
  public:
+  // `opening` is typed first, a key each time the program waits for one.
+  explicit WebFrontEnd(OpeningKeys opening = OpeningKeys({})) : opening_(std::move(opening)) {}
+
   void present(const machine::PresentedFrame& frame) override;
   void synchronize(machine::MachineTime now, machine::Keyboard& keyboard) override;
   machine::MachineTime wait_for_key(machine::MachineTime now, machine::Keyboard& keyboard,
@@ -30,6 +34,7 @@ class WebFrontEnd final : public machine::FrontEnd {
 
  private:
   bool has_picture_ = false;
+  OpeningKeys opening_;
   WebPacing pacing_;
 };
 

@@ -1,6 +1,7 @@
 // The magazine in a browser page: the machine with the web front end, the
 // bundled issue (preloaded by the page into kIssueFolder) as the DOS current
-// directory, and the magazine's main routine.
+// directory, and the magazine's main routine. The page's address may name an
+// entry (argument 1, as "arti/4"), which the reader then opens.
 
 #include <exception>
 #include <iostream>
@@ -18,9 +19,12 @@ constexpr const char* kIssueFolder = "/issue";
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace vel3;
-  frontends::WebFrontEnd front_end;
+  const std::optional<std::vector<machine::KeyStroke>> keys =
+      argc > 1 ? frontends::KeysToEntry(argv[1]) : std::nullopt;
+  frontends::WebFrontEnd front_end(
+      frontends::OpeningKeys(keys.value_or(std::vector<machine::KeyStroke>{})));
   machine::Machine machine(front_end, machine::MachineOptions{.current_directory = kIssueFolder});
   try {
     const int exit_code = platform::RunProgram(machine, shell::MainRoutine, std::cout, std::cerr);

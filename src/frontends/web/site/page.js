@@ -208,6 +208,8 @@ var Module = (function () {
   touchKeys.addEventListener("input", onTouchInput);
 
   return {
+    // An address such as #arti/4 opens the reader at that entry.
+    arguments: location.hash.length > 1 ? [location.hash.slice(1)] : [],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => setStatus(text ? "Loading the magazine… " + text : ""),

@@ -1,0 +1,162 @@
+// The issue as a web site: the article's rows as coloured text, and
+// `vel3-pack site` on the bundled issue. The pages in a browser (search,
+// colours, accessibility, the reader's link) are tested by tests/web.
+
+#include "tools/pack/issue_site.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <regex>
+
+#include "pack_test.h"
+#include "tools/pack/site_html.h"
+
+namespace vel3::pack_tests {
+namespace {
+
+namespace fs = std::filesystem;
+
+tools::TextArtRow RowOfCells(std::string_view characters, std::string_view attributes) {
+  tools::TextArtRow row = tools::kBlankRow;
+  for (std::size_t cell = 0; cell < characters.size(); ++cell) {
+    row[2 * cell] = static_cast<std::uint8_t>(characters[cell]);
+    row[2 * cell + 1] = static_cast<std::uint8_t>(attributes[cell]);
+  }
+  return row;
+}
+
+// The blanks that fill a row behind `cells` cells of text, in the text-art
+// blank's classes.
+std::string BlankTail(std::size_t cells) {
+  return "<span class=\"fF b0\">" + std::string(80 - cells, ' ') + "</span>\n";
+}
+
+struct ArtCase {
+  const char* name;
+  tools::TextArtRow row;
+  std::string html;
+};
+
+void PrintTo(const ArtCase& art, std::ostream* out) {
+  *out << art.name;
+}
+
+class ArtLine : public ::testing::TestWithParam<ArtCase> {};
+
+TEST_P(ArtLine, IsTheRowsCharactersInTheirColours) {
+  const std::vector<tools::TextArtRow> rows{GetParam().row};
+  EXPECT_EQ(tools::ArtLines(rows), GetParam().html);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ArtLine,
+    ::testing::Values(
+        ArtCase{"OneRunPerAttribute", RowOfCells("abc", "\x1F\x1F\x4E"),
+                "<span class=\"fF b1\">ab</span><span class=\"fE b4\">c</span>" + BlankTail(3)},
+        ArtCase{"BoxLinesAndBlocksAreHiddenFromScreenReaders",
+                RowOfCells("\xDA\xC4 x\xDB\xB0", "\x07\x07\x07\x07\x07\x07"),
+                "<span class=\"f7 b0\" aria-hidden=\"true\">┌─</span><span class=\"f7 b0\"> "
+                "x</span><span class=\"f7 b0\" aria-hidden=\"true\">█░</span>" +
+                    BlankTail(6)},
+        ArtCase{"MarkupCharactersAreEscaped", RowOfCells("<&>\"", "\x07\x07\x07\x07"),
+                "<span class=\"f7 b0\">&lt;&amp;&gt;&quot;</span>" + BlankTail(4)},
+        ArtCase{"BitSevenBlinksOverTheLowBackgrounds", RowOfCells("!", "\xCE"),
+                "<span class=\"fE b4 k\">!</span>" + BlankTail(1)},
+        ArtCase{"CodesBelowThirtyTwoAreTheirGlyphs",
+                RowOfCells(std::string_view("\x01\x07\x00", 3), "\x07\x07\x07"),
+                "<span class=\"f7 b0\">☺•␀</span>" + BlankTail(3)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SiteColours, AreTheAdaptersSixteenAndItsEightBackgrounds) {
+  std::array<std::uint32_t, 16> colours{};
+  colours[1] = 0x0000AA;
+  colours[14] = 0xFFFF55;
+  const std::string rules = tools::ColourRules(colours);
+  EXPECT_NE(rules.find(".f1 { color: #0000aa; }"), std::string::npos) << rules;
+  EXPECT_NE(rules.find(".fE { color: #ffff55; }"), std::string::npos) << rules;
+  EXPECT_NE(rules.find(".b1 { background-color: #0000aa; }"), std::string::npos) << rules;
+  EXPECT_EQ(rules.find(".b8"), std::string::npos) << rules;
+}
+
+TEST(SiteSections, GoByTheirMenuNames) {
+  EXPECT_EQ(tools::SectionName(1), "intr0-duction");
+  EXPECT_EQ(tools::SectionName(2), "art-icles");
+  EXPECT_EQ(tools::SectionName(7), "bbs");
+}
+
+// --- The command --------------------------------------------------------------------
+
+class SiteCommand : public ::testing::Test {
+ protected:
+  int Run(const std::string& arguments) {
+    const std::string command = std::string(VEL3_PACK) + " site " + VEL3_BUNDLED_ISSUE + " " +
+                                site_.string() + " " + arguments + " >" +
+                                (work_.path() / "stdout.txt").string() + " 2>" +
+                                (work_.path() / "stderr.txt").string();
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  std::string Out() const { return ReadFile(work_.path() / "stdout.txt"); }
+  std::string Err() const { return ReadFile(work_.path() / "stderr.txt"); }
+
+  IssueFolder work_;
+  fs::path site_ = work_.path() / "site";
+};
+
+std::size_t Count(const std::string& text, const std::regex& pattern) {
+  return static_cast<std::size_t>(std::distance(
+      std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()));
+}
+
+TEST_F(SiteCommand, WritesAPageAndAPictureForEveryEntryAndLinksThemInReadingOrder) {
+  ASSERT_EQ(Run("--title Velmora"), 0) << Err();
+  EXPECT_EQ(Out(), "vel3-pack: wrote the site of 50 entries into " + site_.string() +
+                       ", without a reader\n");
+  const std::string index = ReadFile(site_ / "index.html");
+  EXPECT_EQ(Count(index, std::regex("<li><a href=\"[a-z0-9]+-[0-9]+\\.html\">")), 50u);
+  EXPECT_EQ(index.find("reader/"), std::string::npos);
+  for (const char* name : {"intro-1.html", "bb5-2.html", "screens/arti-4.png", "site.css",
+                           "search.js", "search.json"}) {
+    EXPECT_TRUE(fs::is_regular_file(site_ / name)) << name;
+  }
+  const std::string first = ReadFile(site_ / "intro-1.html");
+  EXPECT_EQ(first.find("rel=\"prev\""), std::string::npos);
+  EXPECT_NE(first.find("rel=\"next\" href=\"intro-2.html\""), std::string::npos);
+  const std::string crossing = ReadFile(site_ / "arti-1.html");
+  EXPECT_NE(crossing.find("rel=\"prev\" href=\"intro-3.html\""), std::string::npos);
+  EXPECT_EQ(ReadFile(site_ / "bb5-2.html").find("rel=\"next\""), std::string::npos);
+  EXPECT_NE(crossing.find("<html lang=\"en\">"), std::string::npos);
+  EXPECT_NE(crossing.find("alt=\"The first screen of "), std::string::npos);
+}
+
+TEST_F(SiteCommand, TakesTheReaderFromAWebBuildAndLinksEachEntryToIt) {
+  const fs::path reader = work_.path() / "web";
+  fs::create_directories(reader);
+  for (const char* name : {"index.html", "vel3.js", "vel3.wasm", "vel3.data"})
+    work_.Write(std::string("web/") + name, name);
+  ASSERT_EQ(Run("--reader " + reader.string()), 0) << Err();
+  EXPECT_EQ(ReadFile(site_ / "reader" / "vel3.wasm"), "vel3.wasm");
+  EXPECT_NE(ReadFile(site_ / "arti-4.html").find("href=\"reader/#arti/4\""), std::string::npos);
+  EXPECT_NE(ReadFile(site_ / "index.html").find("href=\"reader/\""), std::string::npos);
+}
+
+TEST_F(SiteCommand, RefusesAReaderFolderThatIsNoWebBuild) {
+  EXPECT_EQ(Run("--reader " + work_.path().string()), 1);
+  EXPECT_NE(Err().find("holds no index.html"), std::string::npos) << Err();
+  EXPECT_FALSE(fs::exists(site_));
+}
+
+TEST_F(SiteCommand, ReplacesAnEarlierSiteAndNothingElse) {
+  ASSERT_EQ(Run(""), 0) << Err();
+  ASSERT_EQ(Run(""), 0) << Err();
+  fs::remove_all(site_);
+  fs::create_directories(site_);
+  work_.Write("site/notes.txt", "mine");
+  EXPECT_EQ(Run(""), 1);
+  EXPECT_NE(Err().find("is a folder with files but no search.json"), std::string::npos) << Err();
+  EXPECT_EQ(ReadFile(site_ / "notes.txt"), "mine");
+}
+
+}  // namespace
+}  // namespace vel3::pack_tests

@@ -1,0 +1,94 @@
+#include "tools/pack/issue_site.h"
+
+#include <stdexcept>
+
+#include "frontends/png/png_file.h"
+#include "tools/pack/issue_contents.h"
+#include "tools/pack/issue_folder.h"
+#include "tools/pack/issue_render.h"
+#include "tools/pack/site_files.h"
+#include "tools/pack/site_html.h"
+#include "tools/textart/render.h"
+
+namespace vel3::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSearchIndexName = "search.json";
+constexpr std::string_view kReaderFolder = "reader";
+// What the web build is made of; a folder without these is not one.
+constexpr std::array<std::string_view, 3> kReaderFiles = {"index.html", "vel3.js", "vel3.wasm"};
+
+std::optional<std::string> ReaderFault(const fs::path& reader) {
+  for (const std::string_view name : kReaderFiles) {
+    std::error_code error;
+    if (!fs::is_regular_file(reader / name, error))
+      return reader.string() + " holds no " + std::string(name) +
+             "; give the web build's folder (scripts/web --build-only makes build-web/site)";
+  }
+  return std::nullopt;
+}
+
+void CopyReader(const fs::path& reader, const StagedFolder& staged) {
+  for (const fs::directory_entry& file : fs::directory_iterator(reader)) {
+    if (!file.is_regular_file())
+      continue;
+    const std::optional<std::string> bytes = ReadIssueFile(file.path());
+    if (!bytes)
+      throw std::runtime_error("cannot read " + file.path().string());
+    staged.write_file(std::string(kReaderFolder) + "/" + file.path().filename().string(), *bytes);
+  }
+}
+
+void WriteScreen(const IssueEntry& entry, const StagedFolder& staged) {
+  const Picture picture = RenderScreen(entry.rows);
+  const std::string name = ScreenPictureName(entry);
+  const fs::path path = staged.staged_path(name);
+  fs::create_directories(path.parent_path());
+  const std::string failure =
+      frontends::WritePng(path, picture.width, picture.height, picture.rgba);
+  if (!failure.empty())
+    throw std::runtime_error(failure);
+}
+
+}  // namespace
+
+SiteResult BuildSite(const fs::path& folder, const fs::path& out, const SiteOptions& options,
+                     Findings& findings) {
+  if (options.reader) {
+    if (const std::optional<std::string> fault = ReaderFault(*options.reader)) {
+      findings.error(options.reader->string(), 0, 0, *fault);
+      return {};
+    }
+  }
+  const std::optional<std::vector<IssueEntry>> entries = ReadIssueEntries(folder, findings);
+  if (!entries)
+    return {};
+  if (const std::optional<std::string> refusal = ReplaceRefusal(out, folder, kSearchIndexName)) {
+    findings.error(out.string(), 0, 0, *refusal);
+    return {};
+  }
+  const SiteLinks links{.reader = options.reader.has_value()};
+  try {
+    StagedFolder staged(out);
+    staged.write_file("index.html", IndexPage(options.title, *entries, links));
+    for (std::size_t index = 0; index < entries->size(); ++index) {
+      const IssueEntry& entry = (*entries)[index];
+      staged.write_file(EntryPageName(entry), EntryPage(options.title, *entries, index, links));
+      WriteScreen(entry, staged);
+    }
+    staged.write_file(kSearchIndexName, SearchIndex(*entries));
+    staged.write_file("site.css", std::string(kSiteStyle) + "\n" + ColourRules(ModeThreeColours()));
+    staged.write_file("search.js", kSearchScript);
+    if (options.reader)
+      CopyReader(*options.reader, staged);
+    staged.commit();
+  } catch (const std::exception& error) {
+    findings.error(out.string(), 0, 0, error.what());
+    return {};
+  }
+  return {true, entries->size()};
+}
+
+}  // namespace vel3::tools

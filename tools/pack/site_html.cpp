@@ -1,0 +1,289 @@
+#include "tools/pack/site_html.h"
+
+#include <cstdio>
+#include <set>
+
+#include "machine/cp437.h"
+#include "shell/menu_labels.h"
+
+namespace vel3::tools {
+namespace {
+
+// Blinking cells show their foreground half the time: bit 7 with the
+// adapter's blink enabled, as the magazine leaves it.
+constexpr std::uint8_t kBlinkBit = 0x80;
+
+std::string Utf8Of(std::uint8_t code) {
+  std::string text;
+  machine::AppendUtf8(text, machine::Cp437ToUnicode(code));
+  return text;
+}
+
+std::string Utf8Text(std::string_view cp437) {
+  std::string text;
+  for (const char c : cp437)
+    text += Utf8Of(static_cast<std::uint8_t>(c));
+  return text;
+}
+
+void AppendHtmlCharacter(std::string& html, std::uint8_t code) {
+  switch (code) {
+    case '&':
+      html += "&amp;";
+      return;
+    case '<':
+      html += "&lt;";
+      return;
+    case '>':
+      html += "&gt;";
+      return;
+    case '"':
+      html += "&quot;";
+      return;
+    default:
+      html += Utf8Of(code);
+  }
+}
+
+// Box lines, blocks and shades: drawing, not text.
+bool IsDecoration(std::uint8_t code) {
+  const char32_t character = machine::Cp437ToUnicode(code);
+  return character >= 0x2500 && character <= 0x25A0;
+}
+
+std::string ClassesOf(std::uint8_t attribute) {
+  const char* hex = "0123456789ABCDEF";
+  std::string classes = "f";
+  classes += hex[attribute & 0x0F];
+  classes += " b";
+  classes += hex[(attribute >> 4) & 0x07];
+  if ((attribute & kBlinkBit) != 0)
+    classes += " k";
+  return classes;
+}
+
+std::string Hex6(std::uint32_t colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%06x", colour & 0xFFFFFF);
+  return text;
+}
+
+std::string PageHead(std::string_view title, std::string_view description) {
+  return "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+         std::string(title) + "</title>\n<meta name=\"description\" content=\"" +
+         std::string(description) +
+         "\">\n<link rel=\"stylesheet\" href=\"site.css\">\n</head>\n<body>\n";
+}
+
+std::string JsonString(std::string_view utf8) {
+  std::string json = "\"";
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (byte < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      json += escaped;
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+// Letters and digits, the accented letters of the code page among them.
+bool IsWordCode(std::uint8_t code) {
+  return (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z') ||
+         (code >= 'A' && code <= 'Z') || (code >= 0x80 && code <= 0xA5);
+}
+
+void AddWords(std::string_view cp437, std::set<std::string>& words) {
+  std::string word;
+  auto finish = [&] {
+    if (word.size() >= 2)
+      words.insert(word);
+    word.clear();
+  };
+  for (const char c : cp437) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (!IsWordCode(code)) {
+      finish();
+      continue;
+    }
+    if (code >= 'A' && code <= 'Z') {
+      word += static_cast<char>(code - 'A' + 'a');
+    } else {
+      word += Utf8Of(code);
+    }
+  }
+  finish();
+}
+
+std::string RowText(const TextArtRow& row) {
+  std::string text;
+  for (int cell = 0; cell < kRowCells; ++cell)
+    text += static_cast<char>(row[static_cast<std::size_t>(2 * cell)]);
+  return text;
+}
+
+std::string ReaderAddress(const IssueEntry& entry) {
+  return "reader/#" + entry.key + "/" + std::to_string(entry.item);
+}
+
+}  // namespace
+
+std::string HtmlText(std::string_view cp437) {
+  std::string html;
+  for (const char c : cp437)
+    AppendHtmlCharacter(html, static_cast<std::uint8_t>(c));
+  return html;
+}
+
+std::string ArtLines(std::span<const TextArtRow> rows) {
+  std::string html;
+  for (const TextArtRow& row : rows) {
+    int cell = 0;
+    while (cell < kRowCells) {
+      const std::uint8_t attribute = row[static_cast<std::size_t>(2 * cell + 1)];
+      const bool decoration = IsDecoration(row[static_cast<std::size_t>(2 * cell)]);
+      html += "<span class=\"" + ClassesOf(attribute) + "\"";
+      if (decoration)
+        html += " aria-hidden=\"true\"";
+      html += '>';
+      while (cell < kRowCells && row[static_cast<std::size_t>(2 * cell + 1)] == attribute &&
+             IsDecoration(row[static_cast<std::size_t>(2 * cell)]) == decoration) {
+        AppendHtmlCharacter(html, row[static_cast<std::size_t>(2 * cell)]);
+        ++cell;
+      }
+      html += "</span>";
+    }
+    html += '\n';
+  }
+  return html;
+}
+
+std::string ColourRules(const std::array<std::uint32_t, 16>& colours) {
+  const char* hex = "0123456789ABCDEF";
+  std::string rules = "/* The adapter's sixteen text colours. */\n";
+  for (std::size_t colour = 0; colour < colours.size(); ++colour)
+    rules += std::string(".f") + hex[colour] + " { color: #" + Hex6(colours[colour]) + "; }\n";
+  for (std::size_t colour = 0; colour < 8; ++colour) {
+    rules += std::string(".b") + hex[colour] + " { background-color: #" + Hex6(colours[colour]) +
+             "; }\n";
+  }
+  return rules;
+}
+
+std::string SectionName(int menu_item) {
+  // The label's item name: 13 cells behind the colour code and the marks.
+  std::string_view name =
+      shell::RestingLabels[static_cast<std::size_t>(menu_item - 1)].substr(8, 13);
+  name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+  name.remove_suffix(name.size() - (name.find_last_not_of(' ') + 1));
+  return std::string(name);
+}
+
+std::string EntryPageName(const IssueEntry& entry) {
+  return entry.slug() + ".html";
+}
+
+std::string ScreenPictureName(const IssueEntry& entry) {
+  return "screens/" + entry.slug() + ".png";
+}
+
+std::string IndexPage(std::string_view issue_title, const std::vector<IssueEntry>& entries,
+                      SiteLinks links) {
+  const std::string title = HtmlText(issue_title);
+  std::string html = PageHead(title, "Every article of " + title + ", to read, search and link.");
+  html += "<main>\n<h1>" + title + "</h1>\n";
+  if (links.reader) {
+    html +=
+        "<p class=\"reader\"><a href=\"reader/\">Read the issue in the magazine's own "
+        "reader</a> (it runs in the page; the keys are those of a PC)</p>\n";
+  }
+  html +=
+      "<div class=\"search\">\n<form id=\"search\" role=\"search\" action=\"#\">\n"
+      "<label for=\"words\">Search the articles</label>\n"
+      "<input id=\"words\" name=\"words\" type=\"search\" autocomplete=\"off\">\n"
+      "</form>\n<p id=\"found\" role=\"status\"></p>\n<ol id=\"results\"></ol>\n</div>\n";
+  int section = 0;
+  for (const IssueEntry& entry : entries) {
+    if (entry.menu_item != section) {
+      if (section != 0)
+        html += "</ol>\n</section>\n";
+      section = entry.menu_item;
+      html += "<section aria-labelledby=\"" + entry.key + "\">\n<h2 id=\"" + entry.key + "\">" +
+              HtmlText(SectionName(section)) + "</h2>\n<ol class=\"entries\">\n";
+    }
+    html += "<li><a href=\"" + EntryPageName(entry) + "\">" + HtmlText(entry.title) +
+            "</a> <span class=\"author\">by " + HtmlText(entry.author) +
+            "</span><br><span class=\"description\">" + HtmlText(entry.description) +
+            "</span></li>\n";
+  }
+  if (section != 0)
+    html += "</ol>\n</section>\n";
+  html += "</main>\n<script src=\"search.js\" defer></script>\n</body>\n</html>\n";
+  return html;
+}
+
+std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry>& entries,
+                      std::size_t index, SiteLinks links) {
+  const IssueEntry& entry = entries[index];
+  const std::string title = HtmlText(entry.title);
+  const std::string section = HtmlText(SectionName(entry.menu_item));
+  std::string html =
+      PageHead(title + " by " + HtmlText(entry.author) + " · " + HtmlText(issue_title),
+               HtmlText(entry.description));
+  html += "<nav aria-label=\"Issue\">\n<ul>\n<li><a href=\"index.html\">" + HtmlText(issue_title) +
+          ": contents</a></li>\n";
+  if (index > 0) {
+    html += "<li><a rel=\"prev\" href=\"" + EntryPageName(entries[index - 1]) +
+            "\">Previous: " + HtmlText(entries[index - 1].title) + "</a></li>\n";
+  }
+  if (index + 1 < entries.size()) {
+    html += "<li><a rel=\"next\" href=\"" + EntryPageName(entries[index + 1]) +
+            "\">Next: " + HtmlText(entries[index + 1].title) + "</a></li>\n";
+  }
+  if (links.reader) {
+    html += "<li><a class=\"reader\" href=\"" + ReaderAddress(entry) +
+            "\">Open it in the reader</a></li>\n";
+  }
+  html += "</ul>\n</nav>\n<main>\n<h1>" + title + "</h1>\n<p class=\"byline\">by " +
+          HtmlText(entry.author) + ", in <a href=\"index.html#" + entry.key + "\">" + section +
+          "</a></p>\n<p class=\"description\">" + HtmlText(entry.description) + "</p>\n";
+  html += "<h2 class=\"visually-hidden\">The article</h2>\n<pre class=\"art\">" +
+          ArtLines(std::span(entry.rows).first(entry.shown_rows)) + "</pre>\n";
+  html += "<h2>The first screen in the magazine</h2>\n<img class=\"screen\" src=\"" +
+          ScreenPictureName(entry) +
+          "\" width=\"720\" height=\"400\" loading=\"lazy\" alt=\"The first screen of " + title +
+          " as the magazine's reader draws it: the same text in the magazine's own letters.\">\n";
+  html += "</main>\n</body>\n</html>\n";
+  return html;
+}
+
+std::string SearchIndex(const std::vector<IssueEntry>& entries) {
+  std::string json = "[\n";
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    const IssueEntry& entry = entries[index];
+    std::set<std::string> words;
+    AddWords(entry.title, words);
+    AddWords(entry.author, words);
+    AddWords(entry.description, words);
+    for (std::size_t row = 0; row < entry.shown_rows; ++row)
+      AddWords(RowText(entry.rows[row]), words);
+    std::string listed;
+    for (const std::string& word : words)
+      listed += (listed.empty() ? "" : " ") + word;
+    json += "{\"page\":" + JsonString(EntryPageName(entry)) +
+            ",\"title\":" + JsonString(Utf8Text(entry.title)) +
+            ",\"author\":" + JsonString(Utf8Text(entry.author)) +
+            ",\"section\":" + JsonString(SectionName(entry.menu_item)) +
+            ",\"words\":" + JsonString(listed) + "}" + (index + 1 < entries.size() ? ",\n" : "\n");
+  }
+  return json + "]\n";
+}
+
+}  // namespace vel3::tools

@@ -1,0 +1,54 @@
+#pragma once
+
+// The pages of an issue's web site: the contents page, a page per entry with
+// its rows as coloured text, the search index and the colours' style rules.
+// Everything links relatively, so the site works from any folder of a server.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/pack/issue_contents.h"
+#include "tools/textart/text_art.h"
+
+namespace vel3::tools {
+
+// Text (CP437 bytes) for HTML: each byte its Unicode character, and the
+// characters HTML gives a meaning escaped.
+std::string HtmlText(std::string_view cp437);
+
+// The rows as lines of a <pre>: runs of cells of one attribute in a span of
+// classes fN (foreground, hex digit), bN (background) and k (blink), box
+// lines, blocks and shades in spans of their own that screen readers pass
+// over (aria-hidden); every row all 80 cells, ending with a line end.
+std::string ArtLines(std::span<const TextArtRow> rows);
+
+// The style rules of the colour classes, from the adapter's 16 colours
+// (red << 16 | green << 8 | blue).
+std::string ColourRules(const std::array<std::uint32_t, 16>& colours);
+
+struct SiteLinks {
+  // Whether the site holds the web reader in reader/.
+  bool reader = false;
+};
+
+// The name a section goes by on the menu ("art-icles" for "arti").
+std::string SectionName(int menu_item);
+
+std::string EntryPageName(const IssueEntry& entry);
+std::string ScreenPictureName(const IssueEntry& entry);
+
+std::string IndexPage(std::string_view issue_title, const std::vector<IssueEntry>& entries,
+                      SiteLinks links);
+// Entry `index` of `entries`, with links to its neighbours in reading order.
+std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry>& entries,
+                      std::size_t index, SiteLinks links);
+
+// Per entry its page, title, author, section and the words of its title,
+// author, description and text (lower case, each once), as JSON.
+std::string SearchIndex(const std::vector<IssueEntry>& entries);
+
+}  // namespace vel3::tools
