@@ -81,12 +81,15 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                  "below)")
       ->check(CLI::IsMember(kFrontEnds));
   cli.add_option("--scale", command_line.scale,
-                 "window: open at N times the picture's size (default: the largest that fits)")
+                 "window: open at N times the picture's size (default: the largest that fits "
+                 "the screen; a scale that does not fit is brought down)")
       ->check(CLI::PositiveNumber)
       ->type_name("N");
   cli.add_flag("--fullscreen", command_line.fullscreen, "window: start in fullscreen");
   cli.add_flag("--square-pixels", command_line.square_pixels,
                "window: show the 720x400 pixels square instead of in a 4:3 monitor's shape");
+  cli.add_flag("--integer-scale", command_line.integer_scale,
+               "window: scale the picture by whole numbers only, instead of filling the window");
   cli.add_flag_callback(
       "--no-linger", [&command_line] { command_line.linger = false; },
       "window: close at once when the program ends, instead of keeping the last "

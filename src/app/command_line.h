@@ -28,6 +28,8 @@ struct CommandLine {
   int scale = 0;
   bool fullscreen = false;
   bool square_pixels = false;
+  // The window's picture only at whole multiples of its shape.
+  bool integer_scale = false;
   // The window stays open with the last picture until a key is pressed.
   bool linger = true;
 };

@@ -1,17 +1,38 @@
 #include "app/interactive_front_end.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "frontends/terminal/terminal_front_end.h"
 #include "frontends/window/window_front_end.h"
 
 namespace vel3::app {
 namespace {
 
+// "vel3 — issue" for the magazine in the folder issue (or issue/, or . in
+// it); the folder as it was named, not where a link to it leads.
+std::string WindowTitle(const std::filesystem::path& folder) {
+  std::filesystem::path named = folder.lexically_normal();
+  if (!named.has_filename())
+    named = named.parent_path();
+  if (named.empty() || named == "." || named == "..") {
+    std::error_code error;
+    named = std::filesystem::weakly_canonical(folder, error);
+  }
+  const std::string name = named.filename().string();
+  return name.empty() || name == "/" ? "vel3" : "vel3 \u2014 " + name;
+}
+
 frontends::WindowOptions WindowOptionsOf(const CommandLine& command_line) {
   return frontends::WindowOptions{
       .scale = command_line.scale,
       .fullscreen = command_line.fullscreen,
       .square_pixels = command_line.square_pixels,
+      .fit = command_line.integer_scale ? frontends::PictureFit::kWholeScale
+                                        : frontends::PictureFit::kLargest,
       .linger = command_line.linger,
+      .title = WindowTitle(command_line.folder),
   };
 }
 

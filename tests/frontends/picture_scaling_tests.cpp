@@ -10,21 +10,10 @@
 
 #include "frontends/picture_scaling/picture_fit.h"
 #include "frontends/picture_scaling/sharp_scaling.h"
+#include "pixel_printing.h"
 #include "stripes.h"
 
 namespace vel3::frontends {
-
-void PrintTo(const PixelSize& size, std::ostream* out) {
-  *out << size.width << "x" << size.height;
-}
-
-void PrintTo(const LineSpan& lines, std::ostream* out) {
-  *out << "lines " << lines.first << "-" << lines.last;
-}
-
-void PrintTo(const PixelRect& rect, std::ostream* out) {
-  *out << rect.width << "x" << rect.height << " at " << rect.x << "," << rect.y;
-}
 
 namespace {
 

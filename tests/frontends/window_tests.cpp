@@ -15,13 +15,16 @@
 #include <thread>
 #include <vector>
 
+#include "frontends/picture_scaling/sharp_scaling.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/window_geometry.h"
 #include "frontends/window/window_picture.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
+#include "pixel_printing.h"
 #include "screen_pattern.h"
+#include "stripes.h"
 #include "support/png_pixels.h"
 
 namespace vel3::frontends {
@@ -145,21 +148,22 @@ TEST(WindowInput, KeyEventsBecomeTheKeystrokesOfAPcKeyboard) {
   EXPECT_TRUE(front_end.closed());
 }
 
-// The window, at scale 1, shows the adapter's picture as it is now: every
-// window line one of the frame's lines, whole, the nearest one above it.
+// The window, at scale 1, shows the adapter's picture as it is now, scaled
+// sharply to the picture's shape (exactly so, as SDL's software renderer
+// shows the picture scaled in software).
 void ExpectShowsTheAdapter(const WindowFrontEnd& front_end, const machine::Vga& vga,
                            bool square_pixels) {
   auto frame = std::make_unique<machine::FrameImage>();
   vga.render(*frame);
   const PixelSize size = PictureShape(square_pixels);
+  const Picture expected = ScaleSharply({frame->rgba.data(), {720, 400}, 4}, size);
   const std::vector<std::uint8_t> shown = ReadBack(front_end, size);
-  constexpr std::size_t kLineBytes = 720 * 4;
+  const std::size_t line_bytes = static_cast<std::size_t>(size.width) * 4;
   for (int y = 0; y < size.height; ++y) {
-    const int line = FrameLineShownAt(y, size.height);
-    EXPECT_EQ(std::memcmp(shown.data() + y * kLineBytes, frame->rgba.data() + line * kLineBytes,
-                          kLineBytes),
+    EXPECT_EQ(std::memcmp(shown.data() + y * line_bytes, expected.pixels.data() + y * line_bytes,
+                          line_bytes),
               0)
-        << "window line " << y << ", frame line " << line;
+        << "window line " << y;
   }
 }
 
@@ -182,28 +186,104 @@ TEST(WindowFrontEnd, ShowsTheAdaptersFramesWithSquarePixelsOrInTheMonitorsShape)
   }
 }
 
-TEST(WindowPicture, StretchesTheFramesLinesToTheShapeAndFindsTheLinesThatChanged) {
-  EXPECT_EQ(FrameLineShownAt(0, 540), 0);
-  EXPECT_EQ(FrameLineShownAt(1, 540), 0);
-  EXPECT_EQ(FrameLineShownAt(539, 540), 399);
-  EXPECT_EQ(FrameLineShownAt(123, 400), 123);
-  // Frame lines 0-19 fill texture lines 0-26 exactly; line 1 shows on lines 2 and 3.
-  EXPECT_EQ(TextureLinesShowing({0, 19}, 540), (LineRange{0, 26}));
-  EXPECT_EQ(TextureLinesShowing({1, 1}, 540), (LineRange{2, 2}));
-  EXPECT_EQ(TextureLinesShowing({399, 399}, 540), (LineRange{539, 539}));
-  EXPECT_EQ(TextureLinesShowing({7, 9}, 400), (LineRange{7, 9}));
-  for (int line = 0; line < 540; ++line) {
-    const int frame_line = FrameLineShownAt(line, 540);
-    const LineRange showing = TextureLinesShowing({frame_line, frame_line}, 540);
-    EXPECT_TRUE(line >= showing.first && line <= showing.last) << line;
-  }
-
+TEST(WindowPicture, FindsTheLinesThatChanged) {
   auto a = std::make_unique<machine::FrameImage>();
   auto b = std::make_unique<machine::FrameImage>();
   EXPECT_EQ(ChangedLines(*a, *b), std::nullopt);
   b->rgba[720 * 4 * 17 + 5] = 1;
   b->rgba[720 * 4 * 250] = 1;
-  EXPECT_EQ(ChangedLines(*a, *b), (LineRange{17, 250}));
+  EXPECT_EQ(ChangedLines(*a, *b), (LineSpan{17, 250}));
+  b->rgba[720 * 4 * 399 + 2879] = 1;
+  EXPECT_EQ(ChangedLines(*a, *b), (LineSpan{17, 399}));
+}
+
+// A frame given to the window as the machine presents it.
+class StillFrame final : public machine::PresentedFrame {
+ public:
+  explicit StillFrame(const std::vector<std::uint8_t>& rgba)
+      : image_(std::make_unique<machine::FrameImage>()) {
+    std::copy(rgba.begin(), rgba.end(), image_->rgba.begin());
+  }
+  std::uint64_t number() const override { return 0; }
+  machine::MachineTime time() const override { return 0; }
+  bool changed() const override { return true; }
+  const machine::FrameImage& image() const override { return *image_; }
+
+ private:
+  std::unique_ptr<machine::FrameImage> image_;
+};
+
+// The window's output holds the picture in the largest rectangle of its shape,
+// centred, with black around it; in it, every line and column of a striped
+// frame is there, each as tall and wide as the others to within one pixel.
+void ExpectFillsTheOutputSharply(WindowFrontEnd& front_end, bool square_pixels) {
+  SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(front_end.window_id()));
+  PixelSize output;
+  ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &output.width, &output.height), 0);
+  SCOPED_TRACE(::testing::PrintToString(output));
+  const PixelRect place = LargestFit(output, PictureShape(square_pixels));
+  for (const testing::Stripes stripes : {testing::Stripes::kLines, testing::Stripes::kColumns}) {
+    const bool lines = stripes == testing::Stripes::kLines;
+    SCOPED_TRACE(lines ? "lines" : "columns");
+    front_end.present(StillFrame(testing::StripedPicture({720, 400}, stripes)));
+    const std::vector<std::uint8_t> shown = ReadBack(front_end, output);
+    const testing::StripeWidths measured =
+        testing::MeasureStripes(shown.data(), output.width * 4, place, stripes);
+    ASSERT_EQ(measured.widths.size(), lines ? 400u : 720u);
+    const auto [narrowest, widest] =
+        std::minmax_element(measured.widths.begin(), measured.widths.end());
+    EXPECT_LE(*widest - *narrowest, 1) << "from " << *narrowest << " to " << *widest;
+
+    // Black around it: the picture starts and ends where it should.
+    int outside = 0;
+    for (int y = 0; y < output.height; ++y) {
+      for (int x = 0; x < output.width; ++x) {
+        const bool inside =
+            x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height;
+        const std::uint8_t* pixel =
+            shown.data() + (static_cast<std::size_t>(y) * output.width + x) * 4;
+        if (!inside && (pixel[0] | pixel[1] | pixel[2]) != 0)
+          ++outside;
+      }
+    }
+    EXPECT_EQ(outside, 0) << "pixels lit outside " << ::testing::PrintToString(place);
+    const std::uint8_t* first =
+        shown.data() + (static_cast<std::size_t>(place.y) * output.width + place.x) * 4;
+    EXPECT_EQ(first[0], 0xFF) << "the picture's first pixel, white";
+  }
+}
+
+TEST(WindowFrontEnd, ThePictureFillsTheWindowSharplyAtAnySizeWindowedAndFullscreen) {
+  struct Scaling {
+    const char* name;
+    PictureScaling scaling;
+  };
+  const Scaling scalings[] = {{"scaled in software", PictureScaling::kInSoftware},
+                              {"scaled by the renderer", PictureScaling::kWithRenderTargets}};
+  for (const Scaling& scaling : scalings) {
+    SCOPED_TRACE(scaling.name);
+    for (const bool square_pixels : {false, true}) {
+      SCOPED_TRACE(square_pixels ? "square pixels" : "4:3");
+      WindowFrontEnd front_end({.scale = 1,
+                                .square_pixels = square_pixels,
+                                .linger = false,
+                                .scaling = scaling.scaling});
+      SDL_Window* window = SDL_GetWindowFromID(front_end.window_id());
+      machine::Keyboard keyboard;
+      for (const PixelSize size : {PixelSize{800, 600}, PixelSize{1366, 768}, PixelSize{1920, 1080},
+                                   PixelSize{3840, 2160}, PixelSize{1000, 1400}}) {
+        SDL_SetWindowSize(window, size.width, size.height);
+        front_end.wait_for_key(0, keyboard, machine::KeyWait::kTest);
+        ExpectFillsTheOutputSharply(front_end, square_pixels);
+      }
+      SDL_Event f11 = KeyDown(SDLK_F11, SDL_SCANCODE_F11);
+      ASSERT_EQ(SDL_PushEvent(&f11), 1) << SDL_GetError();
+      front_end.wait_for_key(0, keyboard, machine::KeyWait::kTest);
+      ASSERT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+      SCOPED_TRACE("fullscreen");
+      ExpectFillsTheOutputSharply(front_end, square_pixels);
+    }
+  }
 }
 
 TEST(WindowFrontEnd, AfterTheProgramTheLastPictureStaysUntilAKeyIsPressed) {
@@ -264,7 +344,24 @@ TEST(WindowFrontEnd, AClosedWindowDoesNotWaitAfterTheProgram) {
   EXPECT_TRUE(front_end.closed());
 }
 
-TEST(WindowGeometry, ThePictureIsScaledByWholeNumbersWhenOneFitsAndCentred) {
+TEST(WindowGeometry, ThePictureFillsTheLargestRectangleOfItsShapeCentred) {
+  struct Case {
+    PixelSize output;
+    bool square_pixels;
+    PixelRect placement;
+  };
+  const Case cases[] = {
+      {{800, 600}, false, {0, 0, 800, 600}},       {{1366, 768}, false, {171, 0, 1024, 768}},
+      {{1920, 1080}, false, {240, 0, 1440, 1080}}, {{3840, 2160}, false, {480, 0, 2880, 2160}},
+      {{1920, 1080}, true, {0, 6, 1920, 1067}},    {{1000, 200}, true, {320, 0, 360, 200}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PicturePlacement(c.output, c.square_pixels, PictureFit::kLargest), c.placement)
+        << c.output.width << "x" << c.output.height << (c.square_pixels ? " square" : "");
+  }
+}
+
+TEST(WindowGeometry, WithWholeNumberScalingThePictureIsScaledByWholeNumbersWhenOneFitsAndCentred) {
   struct Case {
     PixelSize output;
     bool square_pixels;
@@ -282,17 +379,96 @@ TEST(WindowGeometry, ThePictureIsScaledByWholeNumbersWhenOneFitsAndCentred) {
       {{1000, 200}, true, {320, 0, 360, 200}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PicturePlacement(c.output, c.square_pixels), c.placement)
+    EXPECT_EQ(PicturePlacement(c.output, c.square_pixels, PictureFit::kWholeScale), c.placement)
         << c.output.width << "x" << c.output.height << (c.square_pixels ? " square" : "");
   }
 }
 
-TEST(WindowGeometry, TheWindowOpensAtTheLargestWholeScaleThatFits) {
-  EXPECT_EQ(LargestScaleThatFits({1920, 1040}, false), 1);
-  EXPECT_EQ(LargestScaleThatFits({3840, 2100}, false), 3);
-  EXPECT_EQ(LargestScaleThatFits({3840, 2100}, true), 5);
-  EXPECT_EQ(LargestScaleThatFits({640, 360}, true), 1);
-  EXPECT_EQ(ScaledPicture(2, false), (PixelSize{1440, 1080}));
+TEST(WindowGeometry, TheWindowOpensAtTheLargestWholeScaleThatFitsTheUsableAreaWithItsFrame) {
+  struct Case {
+    const char* display;
+    PixelRect usable;
+    WindowFrame frame;
+    int requested_scale;
+    bool square_pixels;
+    WindowOpening opening;
+  };
+  const WindowFrame kTitleBar{37, 1, 1, 1};
+  const Case cases[] = {
+      {"1366x768, top panel", {0, 27, 1366, 741}, kTitleBar, 0, false, {{323, 145, 720, 540}, 1}},
+      {"1366x768, square pixels",
+       {0, 27, 1366, 741},
+       kTitleBar,
+       0,
+       true,
+       {{323, 215, 720, 400}, 1}},
+      // 560 lines above a panel leave 522 inside a window: less than 720x540.
+      {"800x600, bottom panel", {0, 0, 800, 560}, kTitleBar, 0, false, {{52, 37, 696, 522}, 0}},
+      {"1920x1080, no panel", {0, 0, 1920, 1080}, kTitleBar, 0, false, {{600, 288, 720, 540}, 1}},
+      // Without a frame twice the shape fills the screen exactly.
+      {"1920x1080, no panel or frame", {0, 0, 1920, 1080}, {}, 0, false, {{240, 0, 1440, 1080}, 2}},
+      {"1920x1080, bottom panel",
+       {0, 0, 1920, 1040},
+       kTitleBar,
+       0,
+       false,
+       {{600, 268, 720, 540}, 1}},
+      {"1920x1080, square pixels",
+       {0, 0, 1920, 1053},
+       kTitleBar,
+       0,
+       true,
+       {{240, 144, 1440, 800}, 2}},
+      {"3840x2160, top panel",
+       {0, 32, 3840, 2128},
+       kTitleBar,
+       0,
+       false,
+       {{840, 304, 2160, 1620}, 3}},
+      {"3840x2160, square pixels",
+       {0, 32, 3840, 2128},
+       kTitleBar,
+       0,
+       true,
+       {{120, 114, 3600, 2000}, 5}},
+      // A scale asked for is kept when it fits, and brought down when not.
+      {"1920x1080, scale 1 asked", {0, 0, 1920, 1080}, {}, 1, false, {{600, 270, 720, 540}, 1}},
+      {"1920x1080, scale 3 asked",
+       {0, 0, 1920, 1040},
+       kTitleBar,
+       3,
+       false,
+       {{600, 268, 720, 540}, 1}},
+      {"3840x2160, scale 2 asked",
+       {0, 32, 3840, 2128},
+       kTitleBar,
+       2,
+       false,
+       {{1200, 574, 1440, 1080}, 2}},
+      // A second screen to the right of the first.
+      {"second 1920x1080", {1920, 0, 1920, 1080}, {}, 0, false, {{2160, 0, 1440, 1080}, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display);
+    const WindowOpening opening =
+        OpenWindowIn(c.usable, c.frame, c.requested_scale, c.square_pixels);
+    EXPECT_EQ(opening.scale, c.opening.scale);
+    EXPECT_EQ(opening.inside, c.opening.inside);
+    // Never past the usable area, frame and all.
+    const PixelRect inside = opening.inside;
+    EXPECT_GE(inside.x - c.frame.left, c.usable.x);
+    EXPECT_GE(inside.y - c.frame.top, c.usable.y);
+    EXPECT_LE(inside.x + inside.width + c.frame.right, c.usable.x + c.usable.width);
+    EXPECT_LE(inside.y + inside.height + c.frame.bottom, c.usable.y + c.usable.height);
+    // Where not even one picture fits, as large a one as does.
+    if (c.opening.scale == 0) {
+      const PixelSize shape = PictureShape(c.square_pixels);
+      EXPECT_TRUE(inside.width == c.usable.width - c.frame.left - c.frame.right ||
+                  inside.height == c.usable.height - c.frame.top - c.frame.bottom);
+      EXPECT_NEAR(static_cast<double>(inside.width) / inside.height,
+                  static_cast<double>(shape.width) / shape.height, 0.01);
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "frontends/window/window_front_end.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -7,8 +8,7 @@
 
 #include "frontends/interactive/screen_changes.h"
 #include "frontends/png/numbered_screenshot.h"
-#include "frontends/window/window_geometry.h"
-#include "frontends/window/window_picture.h"
+#include "frontends/window/direct_rendering.h"
 #include "machine/keyboard.h"
 #include "machine/vga.h"
 
@@ -22,16 +22,9 @@ constexpr unsigned kGlRenderer = 0x1F01;
 // SDL's event wait without a timeout.
 constexpr std::chrono::milliseconds kForEver{-1};
 
-SDL_Texture* CreatePictureTexture(SDL_Renderer* renderer, bool square_pixels) {
-  // FrameImage keeps each pixel as the bytes red, green, blue, alpha.
-  const PixelSize shape = PictureShape(square_pixels);
-  return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                           shape.width, shape.height);
-}
-
-// An OpenGL that draws with the processor (Mesa's llvmpipe, as under Xvfb or
-// without a graphics driver) costs far more of it than SDL's own software
-// renderer.
+// An OpenGL that draws with the processor (Mesa's llvmpipe, as in a virtual
+// machine without a graphics driver) costs far more of it than SDL's own
+// software renderer.
 bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
@@ -52,19 +45,6 @@ bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
   return false;
 }
 
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer != nullptr && DrawsWithSoftwareGl(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = nullptr;
-  }
-  if (renderer == nullptr) {
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  return renderer;
-}
-
 // SDL falls back to drivers that draw into memory when it finds no display.
 // They serve tests that ask for them by name (SDL_VIDEODRIVER), but a
 // window that nobody can see is no front end to choose by default.
@@ -78,13 +58,22 @@ bool ShowsAPerson(const char* driver) {
   return requested != nullptr && name == requested;
 }
 
+// The screen's area without its panels; when SDL cannot tell, room for the
+// window at `scale` (at least 1) times the picture.
+PixelRect UsableArea(int scale, bool square_pixels) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    return {usable.x, usable.y, usable.w, usable.h};
+  const PixelSize size = ScaledPicture(std::max(1, scale), square_pixels);
+  return {0, 0, size.width, size.height};
+}
+
 }  // namespace
 
 WindowFrontEnd::WindowFrontEnd(WindowOptions options)
     : options_(options), fullscreen_(options.fullscreen) {
-  // Pixels stay sharp however the picture is scaled, and presenting never
-  // waits for the display: the machine's own clock paces the frames.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Presenting never waits for the display: the machine's own clock paces
+  // the frames.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw WindowUnavailable(std::string("no display can be opened: ") + SDL_GetError());
@@ -93,29 +82,76 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowUnavailable("no display can be opened (no X11 or Wayland display is set)");
   }
-  int scale = options_.scale;
-  if (scale <= 0) {
-    SDL_Rect usable{};
-    scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                ? LargestScaleThatFits({usable.w, usable.h}, options_.square_pixels)
-                : 1;
-  }
-  const PixelSize size = ScaledPicture(scale, options_.square_pixels);
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                       (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ = SDL_CreateWindow("vel3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                             size.height, flags);
-  if (window_ != nullptr)
-    renderer_ = CreateRenderer(window_);
-  if (renderer_ != nullptr)
-    texture_ = CreatePictureTexture(renderer_, options_.square_pixels);
-  if (texture_ == nullptr) {
+  const PixelRect usable = UsableArea(options_.scale, options_.square_pixels);
+  if (!open_window(OpenWindowIn(usable, {}, options_.scale, options_.square_pixels))) {
     const std::string reason = SDL_GetError();
     release();
     throw WindowUnavailable("cannot open a window: " + reason);
   }
+  const int scale = fit_window_to_screen(usable);
+  if (options_.scale > scale) {
+    std::cerr << "vel3: the window does not fit the screen at scale " << options_.scale
+              << "; it opens at " << (scale > 0 ? "scale " + std::to_string(scale) : "less")
+              << '\n';
+  }
   SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
   draw();
+}
+
+bool WindowFrontEnd::open_window(WindowOpening opening) {
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const PixelRect inside = opening.inside;
+  window_ = SDL_CreateWindow(options_.title.c_str(), inside.x, inside.y, inside.width,
+                             inside.height, flags);
+  if (window_ == nullptr)
+    return false;
+  // Below half its size, linear filtering on a graphics card would skip lines.
+  const PixelSize smallest = PictureShape(options_.square_pixels);
+  SDL_SetWindowMinimumSize(window_, smallest.width / 2, smallest.height / 2);
+
+  const char* requested = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool chosen_by_user = requested != nullptr && *requested != '\0';
+  if (chosen_by_user || MayRenderDirectly(window_)) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ != nullptr && !chosen_by_user && DrawsWithSoftwareGl(renderer_)) {
+      // The window now holds the OpenGL it was made for; a new window lets
+      // SDL unload it again.
+      SDL_DestroyRenderer(renderer_);
+      SDL_DestroyWindow(window_);
+      renderer_ = nullptr;
+      window_ = SDL_CreateWindow(options_.title.c_str(), inside.x, inside.y, inside.width,
+                                 inside.height, flags);
+      if (window_ == nullptr)
+        return false;
+      SDL_SetWindowMinimumSize(window_, smallest.width / 2, smallest.height / 2);
+    }
+  }
+  if (renderer_ == nullptr) {
+    // The window's own surface in memory, not one that OpenGL draws.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ != nullptr)
+    picture_ = CreateWindowPicture(renderer_, options_.scaling);
+  return picture_ != nullptr;
+}
+
+int WindowFrontEnd::fit_window_to_screen(PixelRect usable) {
+  WindowFrame frame;
+  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+      0) {
+    frame = {};
+  }
+  const WindowOpening opening = OpenWindowIn(usable, frame, options_.scale, options_.square_pixels);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (!fullscreen_ && (width != opening.inside.width || height != opening.inside.height)) {
+    SDL_SetWindowSize(window_, opening.inside.width, opening.inside.height);
+    SDL_SetWindowPosition(window_, opening.inside.x, opening.inside.y);
+  }
+  return opening.scale;
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
@@ -123,13 +159,11 @@ WindowFrontEnd::~WindowFrontEnd() {
 }
 
 void WindowFrontEnd::release() {
-  if (texture_ != nullptr)
-    SDL_DestroyTexture(texture_);
+  picture_.reset();
   if (renderer_ != nullptr)
     SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr)
     SDL_DestroyWindow(window_);
-  texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -190,7 +224,7 @@ void WindowFrontEnd::finish() {
 }
 
 bool WindowFrontEnd::upload(const machine::FrameImage& image) {
-  std::optional<LineRange> lines = LineRange{0, machine::kFrameHeight - 1};
+  std::optional<LineSpan> lines = LineSpan{0, machine::kFrameHeight - 1};
   if (shown_) {
     lines = ChangedLines(*shown_, image);
   } else {
@@ -201,21 +235,7 @@ bool WindowFrontEnd::upload(const machine::FrameImage& image) {
   const std::size_t changed = static_cast<std::size_t>(lines->first) * kLineBytes;
   std::memcpy(shown_->rgba.data() + changed, image.rgba.data() + changed,
               static_cast<std::size_t>(lines->last - lines->first + 1) * kLineBytes);
-
-  const int height = PictureShape(options_.square_pixels).height;
-  const LineRange texture_lines = TextureLinesShowing(*lines, height);
-  const SDL_Rect rect{0, texture_lines.first, machine::kFrameWidth,
-                      texture_lines.last - texture_lines.first + 1};
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, &rect, &pixels, &pitch) != 0)
-    return false;
-  for (int line = texture_lines.first; line <= texture_lines.last; ++line) {
-    std::memcpy(static_cast<std::uint8_t*>(pixels) + (line - texture_lines.first) * pitch,
-                shown_->rgba.data() + FrameLineShownAt(line, height) * kLineBytes, kLineBytes);
-  }
-  SDL_UnlockTexture(texture_);
-  return true;
+  return picture_ != nullptr && picture_->update(*shown_, *lines);
 }
 
 void WindowFrontEnd::upload_current_picture() {
@@ -228,14 +248,13 @@ void WindowFrontEnd::upload_current_picture() {
 
 void WindowFrontEnd::draw() {
   redraw_pending_ = false;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_);
-  if (shown_) {
+  if (shown_ && picture_) {
     PixelSize output;
     SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
-    const PixelRect place = PicturePlacement(output, options_.square_pixels);
-    const SDL_Rect destination{place.x, place.y, place.width, place.height};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+    picture_->draw(*shown_, PicturePlacement(output, options_.square_pixels, options_.fit));
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer_);
   }
   SDL_RenderPresent(renderer_);
 }
@@ -315,8 +334,7 @@ bool WindowFrontEnd::apply(const WindowInput& input, machine::Keyboard* keyboard
       save_screenshot();
       return false;
     case WindowInput::Kind::kReload:
-      SDL_DestroyTexture(texture_);
-      texture_ = CreatePictureTexture(renderer_, options_.square_pixels);
+      picture_ = CreateWindowPicture(renderer_, options_.scaling);
       shown_.reset();
       upload_current_picture();
       redraw_pending_ = true;

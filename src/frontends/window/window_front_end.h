@@ -17,11 +17,14 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "frontends/interactive/interactive_front_end.h"
 #include "frontends/interactive/real_time_pacing.h"
+#include "frontends/window/window_geometry.h"
 #include "frontends/window/window_input.h"
+#include "frontends/window/window_picture.h"
 
 namespace vel3::machine {
 class Vga;
@@ -30,14 +33,20 @@ class Vga;
 namespace vel3::frontends {
 
 struct WindowOptions {
-  // The window is this many times the picture's shape; 0 for the largest
-  // that fits the screen.
+  // The window opens at this many times the picture's shape; 0 for the
+  // largest that fits the screen. A scale that does not fit is brought down
+  // to one that does, with a warning.
   int scale = 0;
   bool fullscreen = false;
   // Pixels shown square (720x400) instead of as a 4:3 monitor shows them.
   bool square_pixels = false;
+  // The largest picture that fits, or only whole multiples of its shape.
+  PictureFit fit = PictureFit::kLargest;
   // After the program ends, the last picture stays until a key is pressed.
   bool linger = true;
+  std::string title = "vel3";
+  // Tests choose how the picture is scaled; the reader leaves it to the renderer.
+  PictureScaling scaling = PictureScaling::kChosenByRenderer;
 };
 
 // No window can be opened: no display, or SDL cannot use it.
@@ -76,6 +85,11 @@ class WindowFrontEnd final : public InteractiveFrontEnd {
 
  private:
   void release();
+  // Opens the window and its renderer; false when either cannot be made.
+  bool open_window(WindowOpening opening);
+  // Brings the window inside the screen's usable area with its frame, now
+  // that the frame is known; returns the whole scale it has.
+  int fit_window_to_screen(PixelRect usable);
   // Writes the lines of `image` that differ from the picture shown into the
   // texture; returns false when none do.
   bool upload(const machine::FrameImage& image);
@@ -95,7 +109,7 @@ class WindowFrontEnd final : public InteractiveFrontEnd {
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<WindowPicture> picture_;
   const machine::Vga* vga_ = nullptr;
   // The frame the texture shows; none before the first.
   std::unique_ptr<machine::FrameImage> shown_;

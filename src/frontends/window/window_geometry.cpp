@@ -1,7 +1,6 @@
 #include "frontends/window/window_geometry.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "machine/frame.h"
 
@@ -15,6 +14,11 @@ int WholeScaleThatFits(PixelSize bounds, PixelSize shape) {
   return std::min(bounds.width / shape.width, bounds.height / shape.height);
 }
 
+PixelRect Centred(PixelSize picture, PixelSize output) {
+  return {(output.width - picture.width) / 2, (output.height - picture.height) / 2, picture.width,
+          picture.height};
+}
+
 }  // namespace
 
 PixelSize PictureShape(bool square_pixels) {
@@ -26,23 +30,32 @@ PixelSize ScaledPicture(int scale, bool square_pixels) {
   return {shape.width * scale, shape.height * scale};
 }
 
-int LargestScaleThatFits(PixelSize bounds, bool square_pixels) {
-  return std::max(1, WholeScaleThatFits(bounds, PictureShape(square_pixels)));
+PixelRect PicturePlacement(PixelSize output, bool square_pixels, PictureFit fit) {
+  const PixelSize shape = PictureShape(square_pixels);
+  if (const int scale = WholeScaleThatFits(output, shape);
+      fit == PictureFit::kWholeScale && scale >= 1) {
+    return Centred(ScaledPicture(scale, square_pixels), output);
+  }
+  return LargestFit(output, shape);
 }
 
-PixelRect PicturePlacement(PixelSize output, bool square_pixels) {
+WindowOpening OpenWindowIn(PixelRect usable, WindowFrame frame, int requested_scale,
+                           bool square_pixels) {
+  const PixelSize room{std::max(1, usable.width - frame.left - frame.right),
+                       std::max(1, usable.height - frame.top - frame.bottom)};
   const PixelSize shape = PictureShape(square_pixels);
-  PixelSize picture;
-  if (const int scale = WholeScaleThatFits(output, shape); scale >= 1) {
-    picture = ScaledPicture(scale, square_pixels);
-  } else {
-    const double fraction = std::min(static_cast<double>(output.width) / shape.width,
-                                     static_cast<double>(output.height) / shape.height);
-    picture = {std::max(1, static_cast<int>(std::lround(shape.width * fraction))),
-               std::max(1, static_cast<int>(std::lround(shape.height * fraction)))};
+  int scale = WholeScaleThatFits(room, shape);
+  if (requested_scale > 0)
+    scale = std::min(scale, requested_scale);
+  PixelSize inside = ScaledPicture(scale, square_pixels);
+  if (scale < 1) {
+    const PixelRect fit = LargestFit(room, shape);
+    inside = {fit.width, fit.height};
   }
-  return {(output.width - picture.width) / 2, (output.height - picture.height) / 2, picture.width,
-          picture.height};
+  const PixelRect centred = Centred(inside, room);
+  return {{usable.x + frame.left + centred.x, usable.y + frame.top + centred.y, inside.width,
+           inside.height},
+          std::max(scale, 0)};
 }
 
 }  // namespace vel3::frontends

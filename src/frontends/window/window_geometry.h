@@ -1,27 +1,22 @@
 #pragma once
 
-// Where the adapter's 720x400 picture goes in a window. A monitor of the
-// period showed it 4:3, each pixel 1.35 times as tall as wide (720x540 when
-// one pixel wide); with square pixels it is 720x400. The picture is scaled by
-// a whole number when one fits, so that every pixel is the same size, and
-// otherwise as large as fits; it is centred, with black around it.
+// Where the adapter's 720x400 picture goes in a window, and where the window
+// goes on the screen. A monitor of the period showed the picture 4:3, each
+// pixel 1.35 times as tall as wide (720x540 when one pixel wide); with square
+// pixels it is 720x400, 9:5. The picture fills the largest rectangle of its
+// shape that fits, or with whole-number scaling the largest whole multiple of
+// its shape; it is centred, with black around it.
+
+#include "frontends/picture_scaling/picture_fit.h"
 
 namespace vel3::frontends {
 
-struct PixelSize {
-  int width = 0;
-  int height = 0;
-
-  bool operator==(const PixelSize&) const = default;
-};
-
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-
-  bool operator==(const PixelRect&) const = default;
+enum class PictureFit {
+  // The largest rectangle of the picture's shape.
+  kLargest,
+  // The largest whole multiple of the shape; when not even one fits, the
+  // largest rectangle.
+  kWholeScale,
 };
 
 // The picture's shape at scale 1: 720x540, or 720x400 with square pixels.
@@ -30,10 +25,30 @@ PixelSize PictureShape(bool square_pixels);
 // The picture at `scale` times its shape.
 PixelSize ScaledPicture(int scale, bool square_pixels);
 
-// The largest whole scale at which the picture fits into `bounds`; at least 1.
-int LargestScaleThatFits(PixelSize bounds, bool square_pixels);
-
 // The picture's place in an output of `output` pixels.
-PixelRect PicturePlacement(PixelSize output, bool square_pixels);
+PixelRect PicturePlacement(PixelSize output, bool square_pixels, PictureFit fit);
+
+// What the window system draws around a window's inside (title bar, edges).
+struct WindowFrame {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+};
+
+struct WindowOpening {
+  // The window's inside, in screen coordinates.
+  PixelRect inside;
+  // The whole multiple of the picture's shape it is; 0 when not even one
+  // fits and the inside is the largest rectangle of the shape that does.
+  int scale = 0;
+};
+
+// The window opened at `requested_scale` times the picture's shape (0 for
+// the largest whole multiple that fits), in the middle of the screen's
+// `usable` area (without its panels) with its `frame` inside that area too. A
+// requested scale that does not fit is brought down to the largest that does.
+WindowOpening OpenWindowIn(PixelRect usable, WindowFrame frame, int requested_scale,
+                           bool square_pixels);
 
 }  // namespace vel3::frontends

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "frontends/window/renderer_scaled_picture.h"
+#include "frontends/window/software_scaled_picture.h"
+
 namespace vel3::frontends {
 namespace {
 
@@ -12,21 +15,25 @@ bool SameLine(const machine::FrameImage& a, const machine::FrameImage& b, int li
   return std::memcmp(a.rgba.data() + offset, b.rgba.data() + offset, kLineBytes) == 0;
 }
 
+bool ScalesOnTheGraphicsCard(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
+         (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+}
+
 }  // namespace
 
-int FrameLineShownAt(int line, int height) {
-  return line * machine::kFrameHeight / height;
+std::unique_ptr<WindowPicture> CreateWindowPicture(SDL_Renderer* renderer, PictureScaling scaling) {
+  if (scaling == PictureScaling::kChosenByRenderer) {
+    scaling = ScalesOnTheGraphicsCard(renderer) ? PictureScaling::kWithRenderTargets
+                                                : PictureScaling::kInSoftware;
+  }
+  if (scaling == PictureScaling::kWithRenderTargets)
+    return RendererScaledPicture::Create(renderer);
+  return std::make_unique<SoftwareScaledPicture>(renderer);
 }
 
-LineRange TextureLinesShowing(LineRange frame_lines, int height) {
-  // The first texture line at or past frame line f is ceil(f * height / 400).
-  auto first_showing = [height](int frame_line) {
-    return (frame_line * height + machine::kFrameHeight - 1) / machine::kFrameHeight;
-  };
-  return {first_showing(frame_lines.first), first_showing(frame_lines.last + 1) - 1};
-}
-
-std::optional<LineRange> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b) {
+std::optional<LineSpan> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b) {
   int first = 0;
   while (first < machine::kFrameHeight && SameLine(a, b, first))
     ++first;
@@ -35,7 +42,7 @@ std::optional<LineRange> ChangedLines(const machine::FrameImage& a, const machin
   int last = machine::kFrameHeight - 1;
   while (SameLine(a, b, last))
     --last;
-  return LineRange{first, last};
+  return LineSpan{first, last};
 }
 
 }  // namespace vel3::frontends

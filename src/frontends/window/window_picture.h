@@ -1,32 +1,48 @@
 #pragma once
 
-// The picture as the window's texture holds it: the frame's 400 lines
-// stretched, nearest line first, to the picture's shape at scale 1 (540
-// lines for the monitor's shape, 400 with square pixels), so that what is
-// left to the renderer is scaling by whole numbers. Only the lines that
-// changed since the last frame are written again.
+// The picture as the window's renderer draws it: the adapter's frame scaled
+// sharply into its place in the window (each pixel repeated by a whole
+// number, then filtered linearly the rest of the way). A renderer on a
+// graphics card does both steps itself, through a texture it renders into;
+// SDL's software renderer is given the picture scaled in software, at the
+// size it is shown. Either way only the lines that changed are sent again.
 
+#include <SDL.h>
+
+#include <memory>
 #include <optional>
 
+#include "frontends/picture_scaling/picture_fit.h"
+#include "frontends/picture_scaling/sharp_scaling.h"
 #include "machine/frame.h"
 
 namespace vel3::frontends {
 
-// Inclusive.
-struct LineRange {
-  int first = 0;
-  int last = 0;
-
-  bool operator==(const LineRange&) const = default;
+enum class PictureScaling {
+  // On the graphics card when the renderer has one and can render into
+  // textures; otherwise in software.
+  kChosenByRenderer,
+  kWithRenderTargets,
+  kInSoftware,
 };
 
-// The frame line that texture line `line` of a texture `height` lines tall shows.
-int FrameLineShownAt(int line, int height);
+class WindowPicture {
+ public:
+  virtual ~WindowPicture() = default;
 
-// The texture lines that show frame lines `frame_lines`.
-LineRange TextureLinesShowing(LineRange frame_lines, int height);
+  // Lines `lines` of `frame` changed. Returns false when they could not be
+  // sent to the renderer.
+  virtual bool update(const machine::FrameImage& frame, LineSpan lines) = 0;
+  // Clears the renderer's output to black and draws `frame` (the one whose
+  // changes were last given) into `place`.
+  virtual void draw(const machine::FrameImage& frame, PixelRect place) = 0;
+};
+
+// The picture for `renderer`, scaled as `scaling` says; null with SDL's
+// error when the renderer cannot hold it.
+std::unique_ptr<WindowPicture> CreateWindowPicture(SDL_Renderer* renderer, PictureScaling scaling);
 
 // The frame lines in which `a` and `b` differ, if any.
-std::optional<LineRange> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b);
+std::optional<LineSpan> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b);
 
 }  // namespace vel3::frontends
