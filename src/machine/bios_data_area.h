@@ -24,6 +24,7 @@ inline constexpr std::uint16_t kModeControl = 0x65;      // byte, the CGA mode r
 inline constexpr std::uint16_t kPaletteValue = 0x66;     // byte, the CGA colour register value
 inline constexpr std::uint16_t kRowsMinusOne = 0x84;     // byte
 inline constexpr std::uint16_t kCharacterHeight = 0x85;  // word
+inline constexpr std::uint16_t kVideoControl = 0x87;     // byte, bit 0 set: no cursor emulation
 }  // namespace bda
 
 class BiosDataArea {

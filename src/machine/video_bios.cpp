@@ -100,6 +100,44 @@ std::array<std::uint8_t, 3> DefaultDacEntry(int index) {
 }
 constexpr int kEgaPaletteSize = 64;
 
+// The cursor shape mode 3 starts with, in the 8-line terms of a CGA; cursor
+// emulation makes it 0Dh-0Eh, the table's CRTC values.
+constexpr std::uint8_t kMode3CursorStart = 0x06;
+constexpr std::uint8_t kMode3CursorEnd = 0x07;
+constexpr std::uint8_t kNoCursorEmulation = 0x01;
+
+struct CursorLines {
+  std::uint8_t start = 0;
+  std::uint8_t end = 0;
+};
+
+// Cursor emulation: a shape meant for the CGA's 8-line cell, put into a cell
+// of `height` lines the way the VGA BIOS does it. What the shape looks like
+// decides, not its numbers alone:
+// - ending before it starts (a cursor that wrapped around the cell on a CGA):
+//   from its end line to the bottom; ending on line 0, it stays as it is;
+// - ending on line 3 or above: a bar at the top, kept as it is;
+// - more than three lines: the lower half of the cell when it starts below
+//   line 2, else from its start to the bottom;
+// - up to three lines lower down (an underline): the same number of lines
+//   at the bottom, in cells of 14 lines or more ending one line above the
+//   last, as 0Bh-0Ch and 0Dh-0Eh are the underlines of 14- and 16-line cells.
+CursorLines EmulatedCursor(CursorLines cga, std::uint8_t height) {
+  const auto bottom = static_cast<std::uint8_t>(height - 1);
+  if (cga.end < cga.start) {
+    return cga.end == 0 ? cga : CursorLines{cga.end, bottom};
+  }
+  if (cga.end <= 3) {
+    return cga;
+  }
+  if (cga.end - cga.start > 2) {
+    return {cga.start > 2 ? static_cast<std::uint8_t>(height / 2) : cga.start, bottom};
+  }
+  const int lift = height >= 14 ? 1 : 0;
+  return {static_cast<std::uint8_t>(bottom - (cga.end - cga.start) - lift),
+          static_cast<std::uint8_t>(bottom - lift)};
+}
+
 // The cursor lines the BIOS gives a cell of `height` lines: the underline two
 // lines above the bottom, as 0Dh-0Eh in a 16-line cell.
 std::uint8_t CursorStartFor(std::uint8_t height) {
@@ -131,8 +169,9 @@ void VideoBios::set_video_mode(std::uint8_t mode) {
   for (int page = 0; page < kPageCount; ++page) {
     area.write16(static_cast<std::uint16_t>(bda::kCursorPositions + 2 * page), 0);
   }
-  area.write8(bda::kCursorStartLine, kMode3Crtc[crtc::kCursorStart]);
-  area.write8(bda::kCursorEndLine, kMode3Crtc[crtc::kCursorEnd]);
+  area.write8(bda::kCursorStartLine, kMode3CursorStart);
+  area.write8(bda::kCursorEndLine, kMode3CursorEnd);
+  area.write8(bda::kVideoControl, area.read8(bda::kVideoControl) & ~kNoCursorEmulation);
   area.write8(bda::kActivePage, 0);
   area.write16(bda::kCrtcPort, port::kCrtcIndex);
   area.write8(bda::kModeControl, 0x29);
@@ -222,10 +261,22 @@ void VideoBios::clear_text_memory() {
 }
 
 void VideoBios::set_cursor_shape(std::uint8_t start_line, std::uint8_t end_line) {
-  write_crtc(crtc::kCursorStart, start_line);
-  write_crtc(crtc::kCursorEnd, end_line);
+  const BiosDataArea& area = data_area();
+  constexpr std::uint8_t kNotALine = 0xE0;
+  const auto height = static_cast<std::uint8_t>(area.read16(bda::kCharacterHeight));
+  CursorLines lines{start_line, end_line};
+  if ((area.read8(bda::kVideoControl) & kNoCursorEmulation) == 0 && height != 0 &&
+      ((start_line | end_line) & kNotALine) == 0) {
+    lines = EmulatedCursor(lines, height);
+  }
+  write_cursor_lines(lines.start, lines.end);
   data_area().write8(bda::kCursorStartLine, start_line);
   data_area().write8(bda::kCursorEndLine, end_line);
+}
+
+void VideoBios::write_cursor_lines(std::uint8_t start_line, std::uint8_t end_line) {
+  write_crtc(crtc::kCursorStart, start_line);
+  write_crtc(crtc::kCursorEnd, end_line);
 }
 
 void VideoBios::set_cursor_position(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
@@ -291,7 +342,12 @@ void VideoBios::set_character_height(std::uint8_t height) {
   // values and only the low byte changes.
   const std::uint16_t rows = kScanLines / height;
   write_crtc(crtc::kVerticalDisplayEnd, static_cast<std::uint8_t>(rows * height - 1));
-  set_cursor_shape(CursorStartFor(height), CursorEndFor(height));
+  // The font load sets the cursor in the new cell's own lines, unscaled.
+  const std::uint8_t cursor_start = CursorStartFor(height);
+  const std::uint8_t cursor_end = CursorEndFor(height);
+  write_cursor_lines(cursor_start, cursor_end);
+  data_area().write8(bda::kCursorStartLine, cursor_start);
+  data_area().write8(bda::kCursorEndLine, cursor_end);
 
   data_area().write8(bda::kRowsMinusOne, static_cast<std::uint8_t>(rows - 1));
   data_area().write16(bda::kCharacterHeight, height);

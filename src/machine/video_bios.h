@@ -20,7 +20,11 @@ class VideoBios {
   // the default palette and the adapter's own font, clears all of text memory
   // and homes the cursors. Other modes are not supported and change nothing.
   void set_video_mode(std::uint8_t mode);
-  // 01h. The lines are the adapter's own: no CGA-style scaling is applied.
+  // 01h. The BIOS data area keeps the lines as given. While cursor emulation
+  // is on (bit 0 of 0040:0087 clear, as after a mode set) they are taken as
+  // lines of a CGA's 8-line cell and scaled to the character height before
+  // they reach the CRTC; a start line with bit 5 or 6 set (hidden) or a
+  // value beyond line 31 passes unchanged.
   void set_cursor_shape(std::uint8_t start_line, std::uint8_t end_line);
   // 02h.
   void set_cursor_position(std::uint8_t page, std::uint8_t row, std::uint8_t column);
@@ -51,6 +55,7 @@ class VideoBios {
                    std::uint8_t block, std::uint8_t bytes_per_character);
   void clear_text_memory();
   void set_character_height(std::uint8_t height);
+  void write_cursor_lines(std::uint8_t start_line, std::uint8_t end_line);
   void write_cursor_location(std::uint8_t page);
   void write_crtc(std::uint8_t index, std::uint8_t value);
   std::uint8_t read_crtc(std::uint8_t index);

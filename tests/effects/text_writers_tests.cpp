@@ -96,9 +96,10 @@ TEST_F(TextWritersTest, CursorShapes) {
   HideCursor();
   EXPECT_EQ(ReadCrtc(0x0A), 0x26);
   EXPECT_EQ(ReadCrtc(0x0B), 0x07);
+  // 05h-06h, given for an 8-line cell, is the 16-line cell's underline.
   ShowCursor();
-  EXPECT_EQ(ReadCrtc(0x0A), 0x05);
-  EXPECT_EQ(ReadCrtc(0x0B), 0x06);
+  EXPECT_EQ(ReadCrtc(0x0A), 0x0D);
+  EXPECT_EQ(ReadCrtc(0x0B), 0x0E);
 }
 
 TEST_F(TextWritersTest, FlushKeysDropsEveryWaitingKey) {

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
-#include "tools/fontsheet/font_source.h"
+#include "tools/vgafont/psf1_font.h"
+#include "vga_rom_font.h"
 
 namespace vel3::machine {
 namespace {
@@ -32,13 +34,17 @@ int LitDots(int code) {
   return lit;
 }
 
-TEST(AdapterFont, CompiledFontMatchesItsSource) {
-  const std::vector<tools::Glyph> glyphs = tools::ReadFontSource(VEL3_ADAPTER_FONT_SOURCE);
-  ASSERT_EQ(glyphs.size(), 256u);
+TEST(AdapterFont, IsThePackagedVgaFontWithTheRomsOwnFourGlyphs) {
+  const std::vector<tools::Glyph> packaged = tools::ReadPsf1Font(VEL3_VGA_FONT);
+  const std::vector<tools::Glyph> rom = testing::VgaRomFont();
+  ASSERT_EQ(rom.size(), 256u);
   for (int code = 0; code < 256; ++code) {
-    ASSERT_EQ(glyphs[code].code, code);
-    EXPECT_TRUE(std::equal(glyphs[code].rows.begin(), glyphs[code].rows.end(), Glyph(code).begin()))
+    EXPECT_TRUE(std::equal(rom[code].rows.begin(), rom[code].rows.end(), Glyph(code).begin()))
         << "character " << code;
+  }
+  for (const testing::RomGlyph& patched : testing::kRomGlyphs) {
+    EXPECT_NE(packaged[patched.code].rows, patched.rows)
+        << "character " << patched.code << " needs no patch";
   }
 }
 
@@ -49,17 +55,19 @@ TEST(AdapterFont, OnlyNullSpaceAndNonBreakingSpaceAreBlank) {
   }
 }
 
+// The VGA splits its half blocks after line 6: the lower half is nine lines.
 TEST(AdapterFont, BlocksFillTheirPartOfTheCell) {
+  constexpr int kFirstLowerLine = 7;
   struct Block {
     int code;
-    std::uint8_t top_half;
-    std::uint8_t bottom_half;
+    std::uint8_t upper;
+    std::uint8_t lower;
   };
   for (const Block& block :
        {Block{0xDB, 0xFF, 0xFF}, Block{0xDC, 0x00, 0xFF}, Block{0xDD, 0xF0, 0xF0},
         Block{0xDE, 0x0F, 0x0F}, Block{0xDF, 0xFF, 0x00}}) {
     for (int row = 0; row < kRows; ++row) {
-      EXPECT_EQ(Glyph(block.code)[row], row < 8 ? block.top_half : block.bottom_half)
+      EXPECT_EQ(Glyph(block.code)[row], row < kFirstLowerLine ? block.upper : block.lower)
           << "character " << block.code << " row " << row;
     }
   }
@@ -76,8 +84,7 @@ TEST(AdapterFont, ShadesCoverEveryRowAndDarkenInOrder) {
   EXPECT_LT(LitDots(0xB1), LitDots(0xB2));
 }
 
-// Letters keep to columns 0-6 (the adapter adds the gap between cells only
-// in 9-dot modes) and sit on line 11; descenders end on line 14.
+// Letters and digits sit on line 11; descenders end on line 14.
 TEST(AdapterFont, LettersAndDigitsSitOnTheBaseline) {
   const std::string with_descenders = "gjpqy";
   const std::string letters =
@@ -88,7 +95,6 @@ TEST(AdapterFont, LettersAndDigitsSitOnTheBaseline) {
     for (int row = 0; row < kRows; ++row) {
       if (rows[row] != 0)
         bottom = row;
-      EXPECT_EQ(rows[row] & 0x01, 0) << letter << " row " << row;
     }
     const bool descends = with_descenders.find(letter) != std::string::npos;
     EXPECT_EQ(bottom, descends ? 14 : 11) << letter;
@@ -157,17 +163,18 @@ std::uint16_t HorizontalStroke(Line line) {
 }
 
 TEST(AdapterFont, PlainLinesCrossTheWholeCell) {
-  EXPECT_EQ(std::popcount(TopEdge(179)), 1);
+  // Vertical strokes are two dots wide, a double line two of them; horizontal
+  // ones are one line high.
   EXPECT_EQ(TopEdge(179), BottomEdge(179));
-  EXPECT_EQ(std::popcount(TopEdge(186)), 2);
   EXPECT_EQ(TopEdge(186), BottomEdge(186));
-  EXPECT_EQ(std::popcount(LeftEdge(196)), 1);
   EXPECT_EQ(LeftEdge(196), RightEdge(196));
-  EXPECT_EQ(std::popcount(LeftEdge(205)), 2);
   EXPECT_EQ(LeftEdge(205), RightEdge(205));
-  // The strokes run near the middle of the cell, where the joins are.
-  EXPECT_EQ(TopEdge(179), 0x10);
+  // They run through the middle of the cell, where the joins are: columns 3-4
+  // (2-3 and 5-6 for ║), line 7 (5 and 7 for ═).
+  EXPECT_EQ(TopEdge(179), 0x18);
+  EXPECT_EQ(TopEdge(186), 0x36);
   EXPECT_EQ(LeftEdge(196), 1 << 7);
+  EXPECT_EQ(LeftEdge(205), 1 << 5 | 1 << 7);
 }
 
 TEST(AdapterFont, LineDrawingStrokesReachTheEdgesTheyLeave) {

@@ -117,7 +117,8 @@ TEST_F(RendererTest, CursorIsAnEightDotBarInTheCellsForegroundColour) {
   constexpr int kCursorCell = 80 * 5 + 17;
   write_indexed(vga, kCrtc, 0x0E, kCursorCell >> 8);
   write_indexed(vga, kCrtc, 0x0F, kCursorCell & 0xFF);
-  const FrameImage& frame = rendered();
+  constexpr std::uint64_t kFirstFrameWithTheCursorOn = 8;
+  const FrameImage& frame = presented(kFirstFrameWithTheCursorOn);
   EXPECT_TRUE(matches_golden(frame, "cursor"));
   const Rgb yellow = {0xFF, 0xFF, 0x55};
   EXPECT_EQ(cell_dot(frame, 17, 5, 0, 3), yellow);
@@ -136,9 +137,43 @@ TEST_F(RendererTest, CursorBlinksEightFramesOnAndEightOff) {
     bool shown;
   };
   for (const Case& c :
-       {Case{0, true}, Case{7, true}, Case{8, false}, Case{15, false}, Case{16, true}}) {
+       {Case{0, false}, Case{7, false}, Case{8, true}, Case{15, true}, Case{16, false}}) {
     EXPECT_EQ(cell_dot(presented(c.frame), 0, 0, 3, 8), c.shown ? kLightGrey : kBlack)
         << "frame " << c.frame;
+  }
+}
+
+// Over 64 frames: the cursor 8 frames on and 8 off, blinking characters 16
+// and 16, and every turn of the characters in the frame the cursor turns off.
+TEST_F(RendererTest, BlinkingCharactersTurnWhenTheCursorTurnsOff) {
+  put_cell(vga, 0, 0x20, 0x07);
+  put_cell(vga, 2, 0xDB, 0x87);
+  write_indexed(vga, kCrtc, 0x0A, 0);
+  write_indexed(vga, kCrtc, 0x0B, 15);
+  bool cursor_before = false;
+  bool characters_before = false;
+  int cursor_run = 0;
+  int characters_run = 0;
+  for (std::uint64_t frame = 0; frame < 64; ++frame) {
+    const FrameImage& picture = presented(frame);
+    const bool cursor = cell_dot(picture, 0, 0, 3, 8) == kLightGrey;
+    const bool characters = cell_dot(picture, 2, 0, 3, 8) == kLightGrey;
+    if (frame > 0) {
+      if (characters != characters_before) {
+        EXPECT_TRUE(cursor_before && !cursor) << "characters turn in frame " << frame
+                                              << " but the cursor does not turn off";
+        EXPECT_EQ(characters_run, 16) << "frame " << frame;
+        characters_run = 0;
+      }
+      if (cursor != cursor_before) {
+        EXPECT_EQ(cursor_run, 8) << "frame " << frame;
+        cursor_run = 0;
+      }
+    }
+    ++cursor_run;
+    ++characters_run;
+    cursor_before = cursor;
+    characters_before = characters;
   }
 }
 

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "machine/adapter_font.h"
 #include "machine/bios_data_area.h"
 #include "machine/vga.h"
 #include "test_machine.h"
+#include "vga_rom_font.h"
 
 namespace vel3::machine::testing {
 namespace {
@@ -77,7 +81,7 @@ TEST(ModeSet, FillsTheBiosDataArea) {
   };
   const std::vector<Case> cases{
       {0x49, 0x03}, {0x4A, 80},   {0x4B, 0},  {0x4C, 0x00}, {0x4D, 0x10}, {0x4E, 0},
-      {0x4F, 0},    {0x56, 0},    {0x57, 0},  {0x60, 0x0E}, {0x61, 0x0D}, {0x62, 0},
+      {0x4F, 0},    {0x56, 0},    {0x57, 0},  {0x60, 0x07}, {0x61, 0x06}, {0x62, 0},
       {0x63, 0xD4}, {0x64, 0x03}, {0x84, 24}, {0x85, 16},   {0x86, 0},
   };
   for (const Case& c : cases) {
@@ -126,6 +130,50 @@ TEST(ModeSet, PutsTheAdapterFontIntoCharacterMap0) {
   EXPECT_EQ(ReadIndexed(test.machine, 0x3C4, 0x04), 0x02);
 }
 
+// All 256 codes in mode 3 with no font of the program's own, one to a cell
+// in rows of 32, white on black: each cell shows the ROM's glyph, and its
+// ninth column repeats the eighth for C0h-DFh and stays black otherwise.
+TEST(ModeSet, ShowsEveryCodeInTheVgasRomGlyphs) {
+  TestMachine test;
+  Machine& machine = test.machine;
+  machine.bios_set_video_mode(3);
+  machine.bios_set_cursor_shape(0x20, 0x00);
+  for (int code = 0; code < 256; ++code) {
+    const auto cell = static_cast<std::uint32_t>((code / 32 * 2) * 80 + code % 32);
+    machine.write8(kTextMemory + cell * 2, static_cast<std::uint8_t>(code));
+    machine.write8(kTextMemory + cell * 2 + 1, 0x0F);
+  }
+  auto frame = std::make_unique<FrameImage>();
+  machine.vga().render(*frame);
+  const std::vector<tools::Glyph> rom = vel3::testing::VgaRomFont();
+  auto lit = [&frame](int x, int y) { return frame->rgba[(y * kFrameWidth + x) * 4] != 0; };
+  int wrong_glyphs = 0;
+  int wrong_ninth_columns = 0;
+  for (int code = 0; code < 256; ++code) {
+    const int left = code % 32 * 9;
+    const int top = code / 32 * 2 * 16;
+    bool glyph_right = true;
+    bool ninth_right = true;
+    for (int line = 0; line < 16; ++line) {
+      for (int dot = 0; dot < 8; ++dot) {
+        glyph_right &= lit(left + dot, top + line) == ((rom[code].rows[line] & (0x80 >> dot)) != 0);
+      }
+      const bool repeats = code >= 0xC0 && code <= 0xDF && (rom[code].rows[line] & 1) != 0;
+      ninth_right &= lit(left + 8, top + line) == repeats;
+    }
+    if (!glyph_right) {
+      ADD_FAILURE() << "character " << code << " is not the ROM's glyph";
+      ++wrong_glyphs;
+    }
+    if (!ninth_right) {
+      ADD_FAILURE() << "character " << code << " has the wrong ninth column";
+      ++wrong_ninth_columns;
+    }
+  }
+  EXPECT_EQ(wrong_glyphs, 0);
+  EXPECT_EQ(wrong_ninth_columns, 0);
+}
+
 TEST(ModeSet, OtherModesChangeNothing) {
   TestMachine test;
   test.machine.write8(kTextMemory, 'A');
@@ -134,20 +182,84 @@ TEST(ModeSet, OtherModesChangeNothing) {
   EXPECT_EQ(test.machine.read8(kBiosData + 0x49), 3);
 }
 
-TEST(CursorShape, GoesToTheCrtcAndTheBiosDataAreaUnscaled) {
+struct CursorCase {
+  const char* name;
+  std::uint8_t start;
+  std::uint8_t end;
+  std::uint8_t crtc_start;
+  std::uint8_t crtc_end;
+};
+
+void PrintTo(const CursorCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+void ExpectCursor(Machine& machine, std::uint8_t crtc_start, std::uint8_t crtc_end,
+                  std::uint16_t data_area_shape) {
+  EXPECT_EQ(ReadIndexed(machine, 0x3D4, 0x0A), crtc_start);
+  EXPECT_EQ(ReadIndexed(machine, 0x3D4, 0x0B), crtc_end);
+  EXPECT_EQ(machine.read8(kBiosData + 0x60) | machine.read8(kBiosData + 0x61) << 8,
+            data_area_shape)
+      << "0040:0060 keeps the shape as the caller gave it";
+}
+
+class CursorEmulation : public ::testing::TestWithParam<CursorCase> {};
+
+// Function 01h in mode 3 after a mode set: cursor emulation is on, and the
+// 8-line shapes of a CGA become shapes of the 16-line cell.
+TEST_P(CursorEmulation, ScalesTheShapeToTheCharacterHeight) {
+  const CursorCase& c = GetParam();
   TestMachine test;
-  Machine& machine = test.machine;
-  struct Case {
-    std::uint8_t start;
-    std::uint8_t end;
-  };
-  for (const Case& c : std::vector<Case>{{0x26, 0x07}, {0x05, 0x06}}) {
-    machine.bios_set_cursor_shape(c.start, c.end);
-    EXPECT_EQ(ReadIndexed(machine, 0x3D4, 0x0A), c.start);
-    EXPECT_EQ(ReadIndexed(machine, 0x3D4, 0x0B), c.end);
-    EXPECT_EQ(machine.read8(kBiosData + 0x61), c.start);
-    EXPECT_EQ(machine.read8(kBiosData + 0x60), c.end);
-  }
+  test.machine.bios_set_video_mode(3);
+  test.machine.bios_set_cursor_shape(c.start, c.end);
+  ExpectCursor(test.machine, c.crtc_start, c.crtc_end,
+               static_cast<std::uint16_t>(c.start << 8 | c.end));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mode3, CursorEmulation,
+    ::testing::Values(CursorCase{"underline", 0x06, 0x07, 0x0D, 0x0E},
+                      CursorCase{"underline_one_line_higher", 0x05, 0x06, 0x0D, 0x0E},
+                      CursorCase{"three_line_underline", 0x05, 0x07, 0x0C, 0x0E},
+                      CursorCase{"full_block", 0x00, 0x07, 0x00, 0x0F},
+                      CursorCase{"block_from_line_2", 0x02, 0x07, 0x02, 0x0F},
+                      CursorCase{"half_block", 0x04, 0x07, 0x08, 0x0F},
+                      CursorCase{"bar_at_the_top", 0x00, 0x03, 0x00, 0x03},
+                      CursorCase{"wrapped_around", 0x06, 0x02, 0x02, 0x0F},
+                      CursorCase{"wrapped_to_line_0", 0x06, 0x00, 0x06, 0x00},
+                      CursorCase{"hidden", 0x20, 0x00, 0x20, 0x00},
+                      CursorCase{"hidden_with_a_shape", 0x26, 0x07, 0x26, 0x07},
+                      CursorCase{"beyond_line_31", 0x05, 0x46, 0x05, 0x46}),
+    [](const ::testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
+
+TEST(CursorShape, ModeSetLeavesTheCgaUnderlineInTheDataAreaAndItsScaledFormInTheCrtc) {
+  TestMachine test;
+  test.machine.bios_set_cursor_shape(0x00, 0x07);
+  test.machine.write8(kBiosData + 0x87, 0x01);
+  test.machine.bios_set_video_mode(3);
+  ExpectCursor(test.machine, 0x0D, 0x0E, 0x0607);
+  EXPECT_EQ(test.machine.read8(kBiosData + 0x87) & 0x01, 0) << "emulation on";
+}
+
+TEST(CursorShape, WithEmulationOffGoesToTheCrtcUnscaled) {
+  TestMachine test;
+  test.machine.bios_set_video_mode(3);
+  test.machine.write8(kBiosData + 0x87, test.machine.read8(kBiosData + 0x87) | 0x01);
+  test.machine.bios_set_cursor_shape(0x05, 0x06);
+  ExpectCursor(test.machine, 0x05, 0x06, 0x0506);
+}
+
+TEST(CursorShape, ScalesToTheHeightOfALoadedFont) {
+  TestMachine test;
+  test.machine.bios_set_video_mode(3);
+  const std::vector<std::uint8_t> glyphs(256 * 8, 0);
+  test.machine.bios_load_user_font(glyphs.data(), 256, 0, 0, 8);
+  test.machine.bios_set_cursor_shape(0x06, 0x07);
+  ExpectCursor(test.machine, 0x06, 0x07, 0x0607);
+  const std::vector<std::uint8_t> tall(256 * 14, 0);
+  test.machine.bios_load_user_font(tall.data(), 256, 0, 0, 14);
+  test.machine.bios_set_cursor_shape(0x06, 0x07);
+  ExpectCursor(test.machine, 0x0B, 0x0C, 0x0607);
 }
 
 std::uint16_t CursorLocation(Machine& machine) {

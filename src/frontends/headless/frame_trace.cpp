@@ -4,17 +4,15 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include <xxhash.h>
+
 #include "machine/vga.h"
 #include "machine/vga_registers.h"
 
 namespace vel3::frontends {
 
 std::uint64_t HashFrame(const machine::FrameImage& image) {
-  std::uint64_t hash = 0xCBF29CE484222325ull;
-  for (std::uint8_t byte : image.rgba) {
-    hash = (hash ^ byte) * 0x100000001B3ull;
-  }
-  return hash;
+  return XXH3_64bits(image.rgba.data(), image.rgba.size());
 }
 
 std::string TraceLine(const machine::PresentedFrame& frame, const machine::Vga& vga,

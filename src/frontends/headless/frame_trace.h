@@ -9,7 +9,7 @@
 // decimals; the CRTC start address, preset row scan and line compare (all ten
 // bits) are the registers as the program has left them when that retrace
 // begins; dac0 is DAC entry 0 (0-63 each), the colour that black shows and
-// that the flashes change; the hash is FNV-1a (64 bits) of the frame's pixels.
+// that the flashes change; the hash is XXH3 (64 bits) of the frame's pixels.
 
 #include <cstdint>
 #include <string>
