@@ -28,7 +28,9 @@ class DosFiles {
   // system, stands for a DOS file with the read-only attribute: opening it
   // for reading and writing is access denied (5), as is opening a folder.
   DosError open(std::string_view name, OpenMode mode, FileHandle& handle);
-  // A host read error is a device error: general failure.
+  // A host read error is a device error: general failure. Opening costs the
+  // host one open and one status; reading, sizing and the position none
+  // beyond the reads themselves.
   DosError read(FileHandle handle, std::uint8_t* destination, std::uint16_t count,
                 std::uint16_t& bytes_read);
   DosError size(FileHandle handle, std::uint32_t& size);
@@ -42,10 +44,19 @@ class DosFiles {
   };
   using HostFile = std::unique_ptr<std::FILE, FileCloser>;
 
-  std::FILE* file_of(FileHandle handle) const;
+  // An open file, with its size taken once when it was opened and its
+  // position counted by the reads: the program never writes or seeks, so
+  // neither needs asking the host again.
+  struct OpenFile {
+    HostFile file;
+    std::uint32_t size = 0;
+    std::uint32_t position = 0;
+  };
+
+  OpenFile* file_of(FileHandle handle);
 
   DosDrives drives_;
-  std::array<HostFile, kHandleCount> files_;
+  std::array<OpenFile, kHandleCount> files_;
 };
 
 }  // namespace vel3::machine
