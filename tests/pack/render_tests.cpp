@@ -86,6 +86,44 @@ TEST_F(Render, ShowsOnlyTheFirstTwentyFiveRows) {
   EXPECT_EQ(Screen(source_.path() / "long.txt").rgba, tools::RenderScreen({}).rgba);
 }
 
+TEST_F(Render, DrawsAsManyRowsAsAskedOrAll) {
+  source_.Write("long.txt", std::string(29, '\n') + "|12row 30\n");
+  const std::vector<tools::TextArtRow> rows =
+      tools::RenderableRows(source_.path() / "long.txt", findings_);
+  struct Case {
+    const char* name;
+    int rows;
+    int height;
+  };
+  for (const Case& c : {Case{"the viewer's page", tools::kViewerPageRows, 16 * 16},
+                        Case{"all", 0, 30 * 16}, Case{"past the end", 32, 32 * 16}}) {
+    const tools::Picture picture = tools::RenderRows(rows, {.rows = c.rows});
+    ASSERT_EQ(picture.height, c.height) << c.name;
+    EXPECT_EQ(picture.width, 720) << c.name;
+    EXPECT_EQ(AnyOf(picture, 0, 29 * 16, 720, 16, kLightRed), c.height > 29 * 16) << c.name;
+  }
+  EXPECT_EQ(tools::RenderedRows(rows, {.rows = 0}), "rows 1-30 of 30");
+}
+
+// A cell with attribute bit 7 over red: the reader blinks it, showing the
+// character in dark red in one phase; iCE colours make the background bright.
+TEST_F(Render, AttributeBitSevenBlinksOrBrightensTheBackground) {
+  tools::TextArtRow row = tools::kBlankRow;
+  row[0] = 0xDB;  // a full block in white
+  row[1] = 0xCF;
+  row[2] = ' ';
+  row[3] = 0xCF;
+  const Rgb kRed{0xAA, 0x00, 0x00};
+  const Rgb kWhite{0xFF, 0xFF, 0xFF};
+  const tools::Picture blinking = tools::RenderRows({row}, {.rows = 1});
+  EXPECT_TRUE(AllOf(blinking, 0, 0, 8, 16, kWhite)) << "the phase that shows the character";
+  EXPECT_TRUE(AllOf(blinking, 9, 0, 9, 16, kRed));
+  const tools::Picture ice =
+      tools::RenderRows({row}, {.rows = 1, .bit7 = tools::AttributeBit7::kBrightBackground});
+  EXPECT_TRUE(AllOf(ice, 0, 0, 8, 16, kWhite));
+  EXPECT_TRUE(AllOf(ice, 9, 0, 9, 16, kLightRed));
+}
+
 TEST_F(Render, LeavesOutAPartialRowAndSaysSo) {
   source_.Write("partial.bin", ContentOf("one.txt") + "1234567");
   const std::vector<tools::TextArtRow> rows =

@@ -1,12 +1,15 @@
 #pragma once
 
 // The source of an entry's content, turned into the rows its content file
-// holds: a text-art source (.txt) or ANSI art (.ans).
+// holds: a text-art source (.txt) or ANSI art (.ans), with what its SAUCE
+// record says about it and what the import had to change.
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "tools/ansi/ansi_art.h"
 #include "tools/textart/text_art.h"
 
 namespace vel3::tools {
@@ -17,8 +20,26 @@ enum class ContentKind { kTextArt, kAnsi, kContentFile };
 // a content file itself. nullopt for anything else.
 std::optional<ContentKind> ContentKindOf(const std::filesystem::path& path);
 
+// What a source's manifest entry allows.
+struct SourceOptions {
+  WideArt wide = WideArt::kRefuse;
+};
+
+struct ContentSource {
+  std::vector<TextArtRow> rows;
+  // From the SAUCE record, empty when there is none or it leaves them blank.
+  std::string title;
+  std::string author;
+  // What the reader will show differently from what the artist drew: colours
+  // taken to the nearest text colour, columns cropped, cells that blink.
+  std::vector<std::string> warnings;
+};
+
 // The rows of a .txt or .ans source; throws TextArtError naming the file and,
 // where the converter has one, the line and column.
-std::vector<TextArtRow> ConvertContentSource(const std::filesystem::path& path);
+ContentSource ConvertContentSource(const std::filesystem::path& path, SourceOptions options = {});
+
+// How many cells have attribute bit 7, which blinks in the reader.
+long BlinkingCells(const std::vector<TextArtRow>& rows);
 
 }  // namespace vel3::tools

@@ -1,5 +1,6 @@
 #include "tools/pack/issue_build.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,11 @@ struct PackedEntry {
   std::string content;
 };
 
+// The title of part `part` of `parts` of an entry split into several.
+std::string PartTitle(const std::string& title, std::size_t part, std::size_t parts) {
+  return title + " (" + std::to_string(part) + "/" + std::to_string(parts) + ")";
+}
+
 class IssuePacker {
  public:
   IssuePacker(fs::path source_folder, std::string manifest_file, Findings& findings)
@@ -34,10 +40,19 @@ class IssuePacker {
     const std::size_t sections = std::min(manifest.sections.size(), shell::SectionTable.size());
     for (std::size_t index = 0; index < sections; ++index) {
       const ManifestSection& section = manifest.sections[index];
+      const shell::SectionRow& row = shell::SectionTable[index];
       IndexSection& packed = index_.emplace_back();
-      packed.key = shell::SectionTable[index].key;
-      for (std::size_t item = 1; item <= section.entries.size(); ++item)
-        PackEntry(section.entries[item - 1], packed, static_cast<int>(item));
+      packed.key = row.key;
+      for (const ManifestEntry& entry : section.entries)
+        PackEntry(entry, packed);
+      // Without split entries the manifest's own count has been checked.
+      if (SplitsAnEntry(section) && packed.entries.size() != static_cast<std::size_t>(row.total)) {
+        Error(section.place, "section " + std::to_string(index + 1) + " (\"" +
+                                 std::string(row.key) + "\") has " +
+                                 std::to_string(packed.entries.size()) +
+                                 " entries once its long sources are split; its list offers " +
+                                 std::to_string(row.total));
+      }
     }
   }
 
@@ -49,32 +64,99 @@ class IssuePacker {
     staged.commit();
   }
 
- private:
-  void PackEntry(const ManifestEntry& entry, IndexSection& section, int item) {
-    IndexEntry& indexed = section.entries.emplace_back();
-    indexed.title = entry.title ? entry.title->text : "";
-    indexed.author = entry.author ? entry.author->text : "";
-    indexed.description = entry.description ? entry.description->text : "";
-    if (!entry.source)
-      return;
-    const std::optional<std::vector<TextArtRow>> rows = Convert(*entry.source);
-    if (!rows)
-      return;
-    indexed.rows = static_cast<int>(rows->size());
-    if (const auto fault = EntryRowsFault(static_cast<long>(rows->size()))) {
-      Error(entry.source->place, entry.source->text + ": " + *fault);
-      return;
+  BuildSummary Summary() const {
+    BuildSummary summary;
+    summary.sections = static_cast<int>(index_.size());
+    summary.bytes = static_cast<long>(IndexFileBytes(index_).size());
+    for (const IndexSection& section : index_)
+      summary.entries += static_cast<int>(section.entries.size());
+    for (const PackedEntry& entry : contents_) {
+      summary.rows += static_cast<long>(entry.content.size() / kRowBytes);
+      summary.bytes += static_cast<long>(entry.content.size());
     }
-    const std::optional<std::string_view> name = ContentFileNameOf(section.key, item);
-    if (!name)
-      return;  // an entry beyond the section's count, reported with the count
-    contents_.push_back({*name, {}});
-    std::string& content = contents_.back().content;
-    for (const TextArtRow& row : *rows)
-      content.append(row.begin(), row.end());
+    return summary;
   }
 
-  std::optional<std::vector<TextArtRow>> Convert(const ManifestText& source) {
+ private:
+  void PackEntry(const ManifestEntry& entry, IndexSection& section) {
+    const std::optional<ContentSource> source = entry.source ? Convert(entry) : std::nullopt;
+    const std::string title = Credit(entry, entry.title, source, EntryField::kTitle);
+    const std::string author = Credit(entry, entry.author, source, EntryField::kAuthor);
+    const std::string description = entry.description ? entry.description->text : "";
+    if (!source) {
+      section.entries.push_back({title, author, description, 0});
+      return;
+    }
+    const long rows = static_cast<long>(source->rows.size());
+    std::size_t parts = 1;
+    if (rows > kMostEntryRows && entry.split) {
+      parts = static_cast<std::size_t>((rows + kMostEntryRows - 1) / kMostEntryRows);
+    } else if (const auto fault = EntryRowsFault(rows)) {
+      Error(entry.source->place, entry.source->text + ": " + *fault +
+                                     (rows > kMostEntryRows
+                                          ? "; split = true in the manifest makes it " +
+                                                std::to_string((rows + kMostEntryRows - 1) /
+                                                               kMostEntryRows) +
+                                                " consecutive entries"
+                                          : ""));
+      section.entries.push_back({title, author, description, static_cast<int>(rows)});
+      return;
+    }
+    for (std::size_t part = 1; part <= parts; ++part) {
+      const std::size_t first = (part - 1) * kMostEntryRows;
+      const std::size_t last = std::min(source->rows.size(), first + kMostEntryRows);
+      IndexEntry& indexed = section.entries.emplace_back();
+      indexed.title = parts == 1 ? title : PartTitle(title, part, parts);
+      indexed.author = author;
+      indexed.description = description;
+      indexed.rows = static_cast<int>(last - first);
+      const int item = static_cast<int>(section.entries.size());
+      if (parts > 1)
+        CheckMadeText(EntryField::kTitle, indexed.title, "", entry.source->place);
+      for (const std::string& warning : source->warnings)
+        Warn(section.key, item, entry.source->place, entry.source->text + ": " + warning);
+      const std::optional<std::string_view> name = ContentFileNameOf(section.key, item);
+      if (!name)
+        continue;  // an entry beyond the section's count, reported with the count
+      std::string& content = contents_.emplace_back(PackedEntry{*name, {}}).content;
+      for (std::size_t row = first; row < last; ++row)
+        content.append(source->rows[row].begin(), source->rows[row].end());
+    }
+  }
+
+  // The manifest's title or author, or else the SAUCE record's.
+  std::string Credit(const ManifestEntry& entry, const std::optional<ManifestText>& given,
+                     const std::optional<ContentSource>& source, EntryField field) {
+    if (given)
+      return given->text;
+    const std::string& from_record =
+        !source ? std::string() : field == EntryField::kTitle ? source->title : source->author;
+    const std::string name = FieldName(field);
+    if (from_record.empty()) {
+      if (source || !entry.source) {
+        Error(entry.place, "[[section.entry]] has no \"" + name + "\"" +
+                               (source ? ", and its source has no SAUCE record that gives one"
+                                       : ""));
+      }
+      return "";
+    }
+    CheckMadeText(field, from_record, " from the SAUCE record of " + entry.source->text,
+                  entry.source->place);
+    return from_record;
+  }
+
+  // The rules of entry text, for text the manifest does not hold as it is.
+  void CheckMadeText(EntryField field, const std::string& text, const std::string& origin,
+                     const ManifestPlace& place) {
+    for (TextFault& fault : EntryTextFaults(field, text)) {
+      findings_.add(MakeFinding(fault.severity, manifest_file_, place.line, place.column,
+                                std::string(FieldName(field)) + " \"" + text + "\"" + origin +
+                                    ": " + fault.message));
+    }
+  }
+
+  std::optional<ContentSource> Convert(const ManifestEntry& entry) {
+    const ManifestText& source = *entry.source;
     const fs::path path = source_folder_ / source.text;
     if (!ContentKindOf(path) || ContentKindOf(path) == ContentKind::kContentFile) {
       Error(source.place,
@@ -87,7 +169,8 @@ class IssuePacker {
       return std::nullopt;
     }
     try {
-      return ConvertContentSource(path);
+      return ConvertContentSource(path,
+                                  {.wide = entry.crop ? WideArt::kCrop : WideArt::kRefuse});
     } catch (const TextArtError& fault) {
       findings_.error(fault.file(), fault.line(), fault.column(), fault.message());
       return std::nullopt;
@@ -98,6 +181,14 @@ class IssuePacker {
     findings_.error(manifest_file_, place.line, place.column, std::move(message));
   }
 
+  void Warn(const std::string& key, int item, const ManifestPlace& place, std::string message) {
+    Finding finding = MakeFinding(Severity::kWarning, manifest_file_, place.line, place.column,
+                                  std::move(message));
+    finding.section = key;
+    finding.entry = item;
+    findings_.add(std::move(finding));
+  }
+
   fs::path source_folder_;
   std::string manifest_file_;
   Findings& findings_;
@@ -105,9 +196,28 @@ class IssuePacker {
   std::vector<PackedEntry> contents_;
 };
 
+// 363927 as "363,927".
+std::string WithThousands(long number) {
+  std::string digits = std::to_string(number);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+std::string Counted(long count, const std::string& one, const std::string& many) {
+  return WithThousands(count) + " " + (count == 1 ? one : many);
+}
+
 }  // namespace
 
-bool BuildIssue(const fs::path& source_folder, const fs::path& out_folder, Findings& findings) {
+std::string SummaryLine(const BuildSummary& summary) {
+  return "packed " + Counted(summary.entries, "entry", "entries") + " in " +
+         Counted(summary.sections, "section", "sections") + ": " +
+         Counted(summary.rows, "row", "rows") + ", " + Counted(summary.bytes, "byte", "bytes");
+}
+
+bool BuildIssue(const fs::path& source_folder, const fs::path& out_folder, Findings& findings,
+                BuildSummary* summary) {
   if (const std::optional<std::string> refusal = ReplaceRefusal(out_folder, source_folder, kIndexName)) {
     findings.error(out_folder.string(), 0, 0, *refusal);
     return false;
@@ -128,6 +238,8 @@ bool BuildIssue(const fs::path& source_folder, const fs::path& out_folder, Findi
     findings.error(out_folder.string(), 0, 0, error.what());
     return false;
   }
+  if (summary)
+    *summary = packer.Summary();
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "machine/frame.h"
@@ -16,6 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kPixelBytes = 4;
+constexpr int kCellHeight = 16;
+constexpr int kScreenRows = 25;
 constexpr int kSheetColumns = 5;
 constexpr int kGapPixels = 8;
 constexpr int kTileWidth = machine::kFrameWidth / 2;
@@ -84,11 +87,16 @@ void CopyHalved(const Picture& from, Picture& to, int x, int y) {
   }
 }
 
-Picture RenderScreenIn(const std::vector<TextArtRow>& rows, RenderFont font) {
+Picture RenderScreenIn(std::span<const TextArtRow> rows, RenderFont font,
+                       AttributeBit7 bit7 = AttributeBit7::kBlink) {
   const auto frame = std::make_unique<machine::FrameImage>();
-  RenderTextArt(rows, font, *frame);
+  RenderTextArt(rows, font, *frame, bit7);
   return Picture{machine::kFrameWidth, machine::kFrameHeight,
                  std::vector<std::uint8_t>(frame->rgba.begin(), frame->rgba.end())};
+}
+
+int RowsDrawn(const std::vector<TextArtRow>& rows, const RenderOptions& options) {
+  return options.rows > 0 ? options.rows : std::max(1, static_cast<int>(rows.size()));
 }
 
 }  // namespace
@@ -116,7 +124,42 @@ std::vector<TextArtRow> RenderableRows(const fs::path& file, Findings& findings)
     throw TextArtError(file.string(), 0, 0,
                        "draws content files (.bin), text-art sources (.txt) and ANSI art (.ans)");
   }
-  return ConvertContentSource(file);
+  ContentSource source = ConvertContentSource(file, {.wide = WideArt::kCrop});
+  for (std::string& warning : source.warnings)
+    findings.warning(file.string(), 0, 0, std::move(warning));
+  return std::move(source.rows);
+}
+
+Picture RenderRows(const std::vector<TextArtRow>& rows, const RenderOptions& options) {
+  const int drawn = RowsDrawn(rows, options);
+  Picture picture;
+  picture.width = machine::kFrameWidth;
+  picture.height = drawn * kCellHeight;
+  picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * kPixelBytes);
+  // A screen of 25 rows at a time, through the adapter.
+  for (int first = 0; first < drawn; first += kScreenRows) {
+    const std::span<const TextArtRow> screen =
+        std::span(rows).subspan(std::min(rows.size(), static_cast<std::size_t>(first)));
+    const Picture frame = RenderScreenIn(screen, options.font, options.bit7);
+    const int lines = std::min(kScreenRows, drawn - first) * kCellHeight;
+    CopyCorner(frame, frame.width, lines, picture, 0, first * kCellHeight);
+  }
+  return picture;
+}
+
+std::string RenderedRows(const std::vector<TextArtRow>& rows, const RenderOptions& options) {
+  const int drawn = RowsDrawn(rows, options);
+  return (drawn == 1 ? "row 1" : "rows 1-" + std::to_string(drawn)) + " of " +
+         std::to_string(rows.size());
+}
+
+std::string RenderedLook(const RenderOptions& options) {
+  std::string text = options.font == RenderFont::kMagazine ? "in the magazine's font"
+                                                : "in the adapter's own font";
+  text += options.bit7 == AttributeBit7::kBlink
+              ? ", blinking cells in the phase that shows their characters"
+              : ", attribute bit 7 as bright backgrounds (iCE colours)";
+  return text;
 }
 
 Picture RenderScreen(const std::vector<TextArtRow>& rows) {
@@ -150,7 +193,8 @@ Picture ContactSheet(const fs::path& folder, Findings& findings) {
       findings.error((folder / entry.file_name).string(), 0, 0, "the content file is missing");
     }
     // Labels are the editors' and read best in the adapter's own letters.
-    CopyCorner(RenderScreenIn({LabelRow(label)}, RenderFont::kAdapter), kTileWidth, kLabelHeight,
+    const TextArtRow label_row = LabelRow(label);
+    CopyCorner(RenderScreenIn({&label_row, 1}, RenderFont::kAdapter), kTileWidth, kLabelHeight,
                sheet, x, y);
     CopyHalved(RenderScreen(rows), sheet, x, y + kLabelHeight);
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "frontends/png/png_file.h"
 #include "tools/pack/finding.h"
@@ -27,13 +28,28 @@ int Report(const vel3::tools::Findings& findings, bool succeeded) {
   return succeeded && !findings.has_errors() ? 0 : kExitErrors;
 }
 
+// "all", or a count of rows from 1 up; 0 stands for all.
+int RowsOption(const std::string& text) {
+  if (text == "all")
+    return 0;
+  return std::stoi(text);
+}
+
 bool Render(const std::filesystem::path& drawn, const std::filesystem::path& picture,
-            vel3::tools::Findings& findings) {
+            const vel3::tools::RenderOptions& options, vel3::tools::Findings& findings) {
   vel3::tools::Picture image;
+  std::string what;
   try {
-    image = std::filesystem::is_directory(drawn)
-                ? vel3::tools::ContactSheet(drawn, findings)
-                : vel3::tools::RenderScreen(vel3::tools::RenderableRows(drawn, findings));
+    if (std::filesystem::is_directory(drawn)) {
+      image = vel3::tools::ContactSheet(drawn, findings);
+      what = "a contact sheet of every entry's first screen in " + drawn.string();
+    } else {
+      const std::vector<vel3::tools::TextArtRow> rows =
+          vel3::tools::RenderableRows(drawn, findings);
+      image = vel3::tools::RenderRows(rows, options);
+      what = vel3::tools::RenderedRows(rows, options) + " of " + drawn.string() + " " +
+             vel3::tools::RenderedLook(options);
+    }
   } catch (const vel3::tools::TextArtError& error) {
     findings.error(error.file(), error.line(), error.column(), error.message());
     return false;
@@ -44,6 +60,8 @@ bool Render(const std::filesystem::path& drawn, const std::filesystem::path& pic
     findings.error(picture.string(), 0, 0, failure);
     return false;
   }
+  std::cout << "vel3-pack: drew " << what << " into " << picture.string() << " (" << image.width << "x"
+            << image.height << ")\n";
   return true;
 }
 
@@ -70,12 +88,39 @@ int main(int argc, char** argv) {
 
   std::string drawn;
   std::string picture;
+  std::string rows = std::to_string(vel3::tools::kViewerPageRows);
+  std::string font = "magazine";
+  bool ice = false;
   CLI::App* render = app.add_subcommand(
       "render",
-      "Draw FILE (.bin content file, .txt text art, .ans ANSI art) as the magazine shows its "
-      "first 25 rows, or FOLDER as a contact sheet of every entry's first screen, into OUT.png.");
+      "Draw FILE (.bin content file, .txt text art, .ans ANSI art) as the viewer's first page "
+      "shows its content (16 rows, without the viewer's 8-row header), or FOLDER as a contact "
+      "sheet of every entry's first screen of 25 rows, into OUT.png.");
   render->add_option("FILE", drawn, "content file, source, or issue folder")->required();
   render->add_option("OUT.png", picture, "PNG file to write")->required();
+  render
+      ->add_option("--rows", rows,
+                   "how many rows of FILE to draw from the first, or \"all\" (16 lines each)")
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            const bool count = !value.empty() && value.size() <= 6 &&
+                               value.find_first_not_of("0123456789") == std::string::npos &&
+                               std::stoi(value) > 0;
+            return count || value == "all" ? std::string()
+                                           : "\"" + value + "\" is neither a count of rows "
+                                             "from 1 up nor \"all\"";
+          },
+          "N|all"))
+      ->capture_default_str();
+  render
+      ->add_option("--font", font,
+                   "\"magazine\": the magazine's character set with its logo glyph; "
+                   "\"adapter\": the adapter's own VGA font")
+      ->check(CLI::IsMember({"magazine", "adapter"}))
+      ->capture_default_str();
+  render->add_flag("--ice", ice,
+                   "attribute bit 7 as a bright background (iCE colours, as the artist meant) "
+                   "instead of blinking, as the reader shows it");
 
   std::string exported;
   std::string export_out;
@@ -121,15 +166,26 @@ int main(int argc, char** argv) {
 
   vel3::tools::Findings findings;
   if (*build) {
-    const bool built = vel3::tools::BuildIssue(source, out, findings);
+    vel3::tools::BuildSummary summary;
+    const bool built = vel3::tools::BuildIssue(source, out, findings, &summary);
+    if (built)
+      std::cout << "vel3-pack: " << vel3::tools::SummaryLine(summary) << '\n';
     return Report(findings, built);
   }
   if (*check) {
     vel3::tools::CheckIssue(folder, findings);
     return Report(findings, true);
   }
-  if (*render)
-    return Report(findings, Render(drawn, picture, findings));
+  if (*render) {
+    const vel3::tools::RenderOptions options{
+        .rows = RowsOption(rows),
+        .font = font == "adapter" ? vel3::tools::RenderFont::kAdapter
+                                  : vel3::tools::RenderFont::kMagazine,
+        .bit7 = ice ? vel3::tools::AttributeBit7::kBrightBackground
+                    : vel3::tools::AttributeBit7::kBlink,
+    };
+    return Report(findings, Render(drawn, picture, options, findings));
+  }
   if (*site) {
     if (!reader.empty())
       site_options.reader = reader;

@@ -55,15 +55,36 @@ class ManifestReader {
   }
 
   ManifestEntry ReadEntry(const toml::table& table) {
-    CheckKeys(table, {"title", "author", "description", "source"});
+    CheckKeys(table, {"title", "author", "description", "source", "crop", "split", "approximate"});
     const char* const where = "[[section.entry]]";
     return ManifestEntry{
         .place = PlaceOf(table.source()),
-        .title = Text(table, "title", where),
-        .author = Text(table, "author", where),
+        .title = OptionalText(table, "title"),
+        .author = OptionalText(table, "author"),
         .description = Text(table, "description", where),
         .source = Text(table, "source", where),
+        .crop = Flag(table, "crop"),
+        .split = Flag(table, "split"),
+        .approximate = Flag(table, "approximate"),
     };
+  }
+
+  std::optional<ManifestText> OptionalText(const toml::table& table, const char* key) {
+    if (!table.get(key))
+      return std::nullopt;
+    return Text(table, key, "");
+  }
+
+  // false when it is left out.
+  bool Flag(const toml::table& table, const char* key) {
+    const toml::node* value = table.get(key);
+    if (!value)
+      return false;
+    if (!value->is_boolean()) {
+      Error(value->source(), std::string("\"") + key + "\" must be true or false");
+      return false;
+    }
+    return value->as_boolean()->get();
   }
 
   std::optional<ManifestText> Text(const toml::table& table, const char* key, const char* where) {

@@ -30,12 +30,22 @@ struct ManifestText {
 struct ManifestEntry {
   // The [[section.entry]] header.
   ManifestPlace place;
-  // Missing or mistyped values are left out; the reader has reported them.
+  // Missing or mistyped values are left out; the reader has reported those
+  // that must be there. A title or author left out is taken from the
+  // source's SAUCE record.
   std::optional<ManifestText> title;
   std::optional<ManifestText> author;
   std::optional<ManifestText> description;
   // Relative to the manifest's folder.
   std::optional<ManifestText> source;
+  // Art wider than 80 columns keeps its left 80 instead of being refused.
+  bool crop = false;
+  // Art longer than the viewer's 255 rows becomes consecutive entries,
+  // "TITLE (1/3)" and so on, instead of being refused.
+  bool split = false;
+  // XBin art with its own palette or font is drawn in the nearest standard
+  // colours and the standard glyphs instead of being refused.
+  bool approximate = false;
 };
 
 struct ManifestSection {
@@ -55,6 +65,10 @@ struct IssueManifest {
 // type and an unknown key go into findings (errors, unknown keys warnings);
 // nullopt when the file cannot be read or is not TOML.
 std::optional<IssueManifest> ReadManifest(const std::filesystem::path& file, Findings& findings);
+
+// Whether any entry of the section may become several; then the section's
+// count of entries is known only once its sources are read.
+bool SplitsAnEntry(const ManifestSection& section);
 
 // The magazine's own rules: the seven sections in menu order with the entry
 // counts the reader lists, and every entry's text as the reader will show it.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "shell/section_table.h"
@@ -37,7 +38,8 @@ void CheckSection(const IssueManifest& manifest, std::size_t index, Findings& fi
                        std::string(row.key) + "\" (the sections go in the order " + MenuOrder() +
                        ")");
   }
-  if (section.entries.size() != static_cast<std::size_t>(row.total)) {
+  // A split entry's parts are counted by the packer, once its source is read.
+  if (!SplitsAnEntry(section) && section.entries.size() != static_cast<std::size_t>(row.total)) {
     findings.error(manifest.file, section.place.line, section.place.column,
                    "section " + number + " (\"" + std::string(row.key) + "\") has " +
                        std::to_string(section.entries.size()) + " entries; its list offers " +
@@ -51,6 +53,11 @@ void CheckSection(const IssueManifest& manifest, std::size_t index, Findings& fi
 }
 
 }  // namespace
+
+bool SplitsAnEntry(const ManifestSection& section) {
+  return std::any_of(section.entries.begin(), section.entries.end(),
+                     [](const ManifestEntry& entry) { return entry.split; });
+}
 
 void CheckManifest(const IssueManifest& manifest, Findings& findings) {
   const std::size_t sections = manifest.sections.size();

@@ -19,6 +19,12 @@ constexpr std::uint8_t kGlyphBytes = 16;
 // Bit 5 of the start line switches the cursor off.
 constexpr std::uint8_t kHiddenCursorStart = 0x26;
 constexpr std::uint8_t kHiddenCursorEnd = 0x07;
+constexpr std::uint16_t kInputStatus1 = 0x3DA;
+constexpr std::uint16_t kAttributeController = 0x3C0;
+constexpr std::uint16_t kAttributeControllerRead = 0x3C1;
+constexpr std::uint8_t kAttributeModeControl = 0x10;
+constexpr std::uint8_t kPaletteAddressSource = 0x20;
+constexpr std::uint8_t kBlinkEnable = 0x08;
 
 // Nothing waits and nothing is shown while the screen is set up: the one
 // frame wanted is rendered at the end.
@@ -34,7 +40,8 @@ class StillFrontEnd : public machine::FrontEnd {
 
 }  // namespace
 
-void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::FrameImage& image) {
+void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::FrameImage& image,
+                   AttributeBit7 bit7) {
   StillFrontEnd front_end;
   machine::Machine pc(front_end, machine::MachineOptions{});
   pc.reset();
@@ -44,6 +51,15 @@ void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::F
     pc.bios_load_user_font(resources::LogoGlyph.data(), 1, kLogoCharacter, 0, kGlyphBytes);
   }
   pc.bios_set_cursor_shape(kHiddenCursorStart, kHiddenCursorEnd);
+  if (bit7 == AttributeBit7::kBrightBackground) {
+    // Reading input status 1 points the attribute controller's flip-flop at
+    // the index; the index keeps palette address source (bit 5) set so the
+    // screen stays on.
+    pc.in8(kInputStatus1);
+    pc.out8(kAttributeController, kAttributeModeControl | kPaletteAddressSource);
+    const std::uint8_t mode = pc.in8(kAttributeControllerRead);
+    pc.out8(kAttributeController, mode & ~kBlinkEnable);
+  }
   std::uint32_t address = kTextMemory;
   for (int row = 0; row < kScreenRows; ++row) {
     const TextArtRow& cells = row < static_cast<int>(rows.size()) ? rows[row] : kBlankRow;

@@ -19,9 +19,19 @@ enum class RenderFont {
   kAdapter,
 };
 
+// What attribute bit 7 means.
+enum class AttributeBit7 {
+  // Blinking, as the magazine sets the adapter up: drawn in the phase that
+  // shows the characters.
+  kBlink,
+  // A bright background, the iCE colours the artist may have meant.
+  kBrightBackground,
+};
+
 // The frame of a screen holding `rows`; rows past the 25th are not shown, and
 // rows the source does not give are blank (20h in 0Fh). The cursor is hidden.
-void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::FrameImage& image);
+void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::FrameImage& image,
+                   AttributeBit7 bit7 = AttributeBit7::kBlink);
 
 // The sixteen text colours of mode 3 as the adapter shows them (its default
 // palette), each as red << 16 | green << 8 | blue.
