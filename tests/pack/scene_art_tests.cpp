@@ -124,8 +124,9 @@ TEST_F(SceneArt, ALongFileSplitIntoConsecutiveEntries) {
 
   // With the section's entries as they were, the parts are one too many.
   EXPECT_FALSE(Build("rows_300.ans", "split = true\n")) << Listed(findings_);
-  EXPECT_NE(FindingWith(findings_, "has 13 entries once its long sources are split; its list "
-                                   "offers 12"),
+  EXPECT_NE(FindingWith(findings_,
+                        "has 13 entries once its long sources are split; its list "
+                        "offers 12"),
             nullptr)
       << Listed(findings_);
 }

@@ -258,8 +258,8 @@ class Interpreter {
     if (parameters.empty() || parameters[0] > 1)
       return;
     auto channel = [&parameters](std::size_t index) {
-      return static_cast<std::uint8_t>(
-          index < parameters.size() ? std::min(parameters[index], 255) : 0);
+      return static_cast<std::uint8_t>(index < parameters.size() ? std::min(parameters[index], 255)
+                                                                 : 0);
     };
     const std::uint8_t nearest = NearestTextColour({channel(1), channel(2), channel(3)});
     ++true_colour_sequences_;

@@ -92,13 +92,13 @@ class IssuePacker {
     if (rows > kMostEntryRows && entry.split) {
       parts = static_cast<std::size_t>((rows + kMostEntryRows - 1) / kMostEntryRows);
     } else if (const auto fault = EntryRowsFault(rows)) {
-      Error(entry.source->place, entry.source->text + ": " + *fault +
-                                     (rows > kMostEntryRows
-                                          ? "; split = true in the manifest makes it " +
-                                                std::to_string((rows + kMostEntryRows - 1) /
-                                                               kMostEntryRows) +
-                                                " consecutive entries"
-                                          : ""));
+      Error(entry.source->place,
+            entry.source->text + ": " + *fault +
+                (rows > kMostEntryRows
+                     ? "; split = true in the manifest makes it " +
+                           std::to_string((rows + kMostEntryRows - 1) / kMostEntryRows) +
+                           " consecutive entries"
+                     : ""));
       section.entries.push_back({title, author, description, static_cast<int>(rows)});
       return;
     }
@@ -129,14 +129,15 @@ class IssuePacker {
                      const std::optional<ContentSource>& source, EntryField field) {
     if (given)
       return given->text;
-    const std::string& from_record =
-        !source ? std::string() : field == EntryField::kTitle ? source->title : source->author;
+    const std::string& from_record = !source                       ? std::string()
+                                     : field == EntryField::kTitle ? source->title
+                                                                   : source->author;
     const std::string name = FieldName(field);
     if (from_record.empty()) {
       if (source || !entry.source) {
-        Error(entry.place, "[[section.entry]] has no \"" + name + "\"" +
-                               (source ? ", and its source has no SAUCE record that gives one"
-                                       : ""));
+        Error(entry.place,
+              "[[section.entry]] has no \"" + name + "\"" +
+                  (source ? ", and its source has no SAUCE record that gives one" : ""));
       }
       return "";
     }
@@ -149,9 +150,9 @@ class IssuePacker {
   void CheckMadeText(EntryField field, const std::string& text, const std::string& origin,
                      const ManifestPlace& place) {
     for (TextFault& fault : EntryTextFaults(field, text)) {
-      findings_.add(MakeFinding(fault.severity, manifest_file_, place.line, place.column,
-                                std::string(FieldName(field)) + " \"" + text + "\"" + origin +
-                                    ": " + fault.message));
+      findings_.add(MakeFinding(
+          fault.severity, manifest_file_, place.line, place.column,
+          std::string(FieldName(field)) + " \"" + text + "\"" + origin + ": " + fault.message));
     }
   }
 
@@ -169,8 +170,7 @@ class IssuePacker {
       return std::nullopt;
     }
     try {
-      return ConvertContentSource(path,
-                                  {.wide = entry.crop ? WideArt::kCrop : WideArt::kRefuse});
+      return ConvertContentSource(path, {.wide = entry.crop ? WideArt::kCrop : WideArt::kRefuse});
     } catch (const TextArtError& fault) {
       findings_.error(fault.file(), fault.line(), fault.column(), fault.message());
       return std::nullopt;
@@ -218,7 +218,8 @@ std::string SummaryLine(const BuildSummary& summary) {
 
 bool BuildIssue(const fs::path& source_folder, const fs::path& out_folder, Findings& findings,
                 BuildSummary* summary) {
-  if (const std::optional<std::string> refusal = ReplaceRefusal(out_folder, source_folder, kIndexName)) {
+  if (const std::optional<std::string> refusal =
+          ReplaceRefusal(out_folder, source_folder, kIndexName)) {
     findings.error(out_folder.string(), 0, 0, *refusal);
     return false;
   }

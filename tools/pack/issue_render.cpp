@@ -155,7 +155,7 @@ std::string RenderedRows(const std::vector<TextArtRow>& rows, const RenderOption
 
 std::string RenderedLook(const RenderOptions& options) {
   std::string text = options.font == RenderFont::kMagazine ? "in the magazine's font"
-                                                : "in the adapter's own font";
+                                                           : "in the adapter's own font";
   text += options.bit7 == AttributeBit7::kBlink
               ? ", blinking cells in the phase that shows their characters"
               : ", attribute bit 7 as bright backgrounds (iCE colours)";

@@ -60,8 +60,8 @@ bool Render(const std::filesystem::path& drawn, const std::filesystem::path& pic
     findings.error(picture.string(), 0, 0, failure);
     return false;
   }
-  std::cout << "vel3-pack: drew " << what << " into " << picture.string() << " (" << image.width << "x"
-            << image.height << ")\n";
+  std::cout << "vel3-pack: drew " << what << " into " << picture.string() << " (" << image.width
+            << "x" << image.height << ")\n";
   return true;
 }
 
@@ -107,8 +107,9 @@ int main(int argc, char** argv) {
                                value.find_first_not_of("0123456789") == std::string::npos &&
                                std::stoi(value) > 0;
             return count || value == "all" ? std::string()
-                                           : "\"" + value + "\" is neither a count of rows "
-                                             "from 1 up nor \"all\"";
+                                           : "\"" + value +
+                                                 "\" is neither a count of rows "
+                                                 "from 1 up nor \"all\"";
           },
           "N|all"))
       ->capture_default_str();
