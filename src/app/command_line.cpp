@@ -14,6 +14,7 @@ namespace vel3::app {
 namespace {
 
 const std::vector<std::string> kFrontEnds{"window", "terminal", "headless"};
+const std::vector<std::string> kColourKinds{"24bit", "256", "16", "8"};
 
 constexpr const char* kDescription =
     "vel3 reads the disk magazine in FOLDER on an emulated VGA PC.";
@@ -31,7 +32,8 @@ with keys from a key script, when a key script, a dump, frames or a trace is
 given.
 In the window Alt+Enter or F11 switches to fullscreen and back; Ctrl+C,
 Ctrl+Break and closing the window work as Ctrl-Break. In the terminal Ctrl+C
-is Ctrl-Break and Ctrl+Z suspends the reader.
+is Ctrl-Break and Ctrl+Z suspends the reader; a terminal smaller than 80x25
+holds the reader, keys dropped, until it is made larger.
 
 Exit status:
   the program's own exit code when it ends by itself
@@ -94,6 +96,11 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
       "--no-linger", [&command_line] { command_line.linger = false; },
       "window: close at once when the program ends, instead of keeping the last "
       "picture until a key is pressed");
+  cli.add_option("--colours", command_line.colours,
+                 "terminal: send colours of this kind: 24bit, 256, 16 or 8 (default: what "
+                 "COLORTERM and the terminal's terminfo entry say it shows)")
+      ->check(CLI::IsMember(kColourKinds))
+      ->type_name("KIND");
   CLI::Option* keys =
       cli.add_option("--keys", command_line.keys, "the key script")->type_name("SCRIPT");
   cli.add_option("--keys-file", command_line.keys_file, "read the key script from FILE")

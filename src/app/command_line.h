@@ -32,6 +32,9 @@ struct CommandLine {
   bool integer_scale = false;
   // The window stays open with the last picture until a key is pressed.
   bool linger = true;
+  // The colours the terminal is sent ("24bit", "256", "16", "8"); none: what
+  // the terminal says it shows.
+  std::optional<std::string> colours;
 };
 
 // The options of the headless front end alone were given: the key script,

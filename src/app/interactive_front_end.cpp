@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "frontends/terminal/terminal_colours.h"
 #include "frontends/terminal/terminal_front_end.h"
 #include "frontends/window/window_front_end.h"
 
@@ -54,7 +55,10 @@ std::unique_ptr<frontends::InteractiveFrontEnd> OpenInteractiveFrontEnd(
     }
   }
   try {
-    return std::make_unique<frontends::TerminalFrontEnd>();
+    const std::optional<frontends::ColourKind> colours =
+        command_line.colours ? frontends::ColourKindNamed(*command_line.colours) : std::nullopt;
+    return std::make_unique<frontends::TerminalFrontEnd>(
+        colours.value_or(frontends::ColourKindOfTerminal()));
   } catch (const frontends::TerminalUnavailable& problem) {
     if (command_line.front_end == "terminal") {
       error = std::string("the terminal front end: ") + problem.what() +

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "frontends/terminal/terminal_colours.h"
 #include "frontends/terminal/terminal_front_end.h"
 #include "machine/machine.h"
 
@@ -60,11 +61,23 @@ bool WaitUntil(Ready ready) {
   return true;
 }
 
+void Apply(const PtyRun::Environment& environment) {
+  for (const auto& [name, value] : environment) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+}
+
 // The program's process: the terminal front end on the pseudo-terminal.
-[[noreturn]] void RunProgram(const PtyRun::Program& program, int report_fd) {
+[[noreturn]] void RunProgram(const PtyRun::Program& program, const PtyRun::Environment& environment,
+                             int report_fd) {
   int code = 70;
   try {
-    TerminalFrontEnd front_end;
+    Apply(environment);
+    TerminalFrontEnd front_end(ColourKindOfTerminal());
     machine::Machine machine(front_end, {});
     front_end.watch(machine.vga());
     code = program(machine, report_fd);
@@ -77,8 +90,10 @@ bool WaitUntil(Ready ready) {
 
 }  // namespace
 
-PtyRun::PtyRun(int columns, int rows, Program program) {
-  start(columns, rows, [&program](int report_fd) { RunProgram(program, report_fd); });
+PtyRun::PtyRun(int columns, int rows, Program program, Environment environment) {
+  start(columns, rows, [&program, &environment](int report_fd) {
+    RunProgram(program, environment, report_fd);
+  });
 }
 
 PtyRun::PtyRun(int columns, int rows, std::vector<std::string> command,

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vel3::machine {
@@ -32,8 +33,13 @@ class PtyRun {
   // Runs on the machine; `report_fd` is a pipe to the test. Its result is
   // the exit code; an exception ends the process with 70.
   using Program = std::function<int(machine::Machine& machine, int report_fd)>;
+  // Variables set (or, without a value, unset) in the program's environment.
+  using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
-  PtyRun(int columns, int rows, Program program);
+  // The front end draws in the colours the environment announces: 24-bit
+  // unless `environment` says otherwise.
+  PtyRun(int columns, int rows, Program program,
+         Environment environment = {{"COLORTERM", "truecolor"}});
   // Runs a command instead, its arguments first the program's path, with
   // the environment less `unset`.
   PtyRun(int columns, int rows, std::vector<std::string> command,

@@ -11,6 +11,27 @@ namespace {
 const Rgb kDefaultForeground{0xAA, 0xAA, 0xAA};
 const Rgb kDefaultBackground{0, 0, 0};
 
+// ANSI colours 0-15 (red bit 0, green bit 1, blue bit 2, bright bit 3) as
+// the text mode shows its colours of those hues.
+constexpr Rgb kAnsiColours[16] = {
+    {0x00, 0x00, 0x00}, {0xAA, 0x00, 0x00}, {0x00, 0xAA, 0x00}, {0xAA, 0x55, 0x00},
+    {0x00, 0x00, 0xAA}, {0xAA, 0x00, 0xAA}, {0x00, 0xAA, 0xAA}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0xFF, 0x55, 0x55}, {0x55, 0xFF, 0x55}, {0xFF, 0xFF, 0x55},
+    {0x55, 0x55, 0xFF}, {0xFF, 0x55, 0xFF}, {0x55, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
+};
+
+Rgb XtermColour(int index) {
+  if (index < 16)
+    return kAnsiColours[index];
+  if (index >= 232) {
+    const auto level = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+    return {level, level, level};
+  }
+  constexpr std::uint8_t kLevels[6] = {0, 95, 135, 175, 215, 255};
+  const int cube = index - 16;
+  return {kLevels[cube / 36], kLevels[cube / 6 % 6], kLevels[cube % 6]};
+}
+
 std::vector<int> Numbers(std::string_view parameters) {
   std::vector<int> numbers;
   std::size_t start = 0;
@@ -102,7 +123,25 @@ void TerminalInterpreter::sequence(std::string_view parameters, char final_byte)
                          static_cast<std::uint8_t>(numbers[i + 3]),
                          static_cast<std::uint8_t>(numbers[i + 4])};
         (numbers[i] == 38 ? foreground_ : background_) = colour;
+        colour_kinds_.insert("24bit");
         i += 4;
+      } else if ((numbers[i] == 38 || numbers[i] == 48) && i + 2 < numbers.size() &&
+                 numbers[i + 1] == 5 && numbers[i + 2] < 256) {
+        (numbers[i] == 38 ? foreground_ : background_) = XtermColour(numbers[i + 2]);
+        colour_kinds_.insert("256");
+        i += 2;
+      } else if (numbers[i] >= 30 && numbers[i] <= 37) {
+        foreground_ = kAnsiColours[numbers[i] - 30];
+        colour_kinds_.insert("8");
+      } else if (numbers[i] >= 40 && numbers[i] <= 47) {
+        background_ = kAnsiColours[numbers[i] - 40];
+        colour_kinds_.insert("8");
+      } else if (numbers[i] >= 90 && numbers[i] <= 97) {
+        foreground_ = kAnsiColours[numbers[i] - 90 + 8];
+        colour_kinds_.insert("bright");
+      } else if (numbers[i] >= 100 && numbers[i] <= 107) {
+        background_ = kAnsiColours[numbers[i] - 100 + 8];
+        colour_kinds_.insert("bright");
       } else {
         faults_.push_back("SGR " + text);
         return;

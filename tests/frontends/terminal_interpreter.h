@@ -1,10 +1,12 @@
 #pragma once
 
 // A small terminal for the tests: it understands exactly the sequences the
-// terminal front end sends (CUP, ED 2, SGR 0 and 24-bit colours, DECTCEM,
-// DECAWM, CR, LF and UTF-8 text), keeps the cells they produce, and notes
-// every other control byte or sequence as a fault.
+// terminal front end sends (CUP, ED 2, SGR 0 and colours of every kind,
+// DECTCEM, DECAWM, CR, LF and UTF-8 text), keeps the cells they produce, and
+// notes every other control byte or sequence as a fault. Colours 0-15 show
+// as the text mode's colours, 16-255 as xterm's cube and grey ramp.
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,10 @@ class TerminalInterpreter {
   int characters_written() const { return characters_written_; }
   const std::vector<std::string>& faults() const { return faults_; }
 
+  // The kinds of colour sequence received: "24bit" (38;2 and 48;2), "256"
+  // (38;5 and 48;5), "8" (30-37, 40-47) and "bright" (90-97, 100-107).
+  const std::set<std::string>& colour_kinds() const { return colour_kinds_; }
+
   // The text of one row, characters as UTF-8.
   std::string row_text(int row) const;
 
@@ -49,6 +55,7 @@ class TerminalInterpreter {
   Rgb background_{0, 0, 0};
   int characters_written_ = 0;
   std::vector<std::string> faults_;
+  std::set<std::string> colour_kinds_;
   // Bytes of an escape sequence or a UTF-8 character not yet complete.
   std::string held_;
 };

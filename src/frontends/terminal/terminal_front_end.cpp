@@ -45,7 +45,8 @@ void AppendCentredMessage(const std::string& message, TerminalSize size, std::st
 
 }  // namespace
 
-TerminalFrontEnd::TerminalFrontEnd(int input_fd, int output_fd) : session_(input_fd, output_fd) {
+TerminalFrontEnd::TerminalFrontEnd(ColourKind colours, int input_fd, int output_fd)
+    : session_(input_fd, output_fd), painter_(colours) {
   make_room();
   lay_out();
 }

@@ -22,6 +22,7 @@
 
 #include "frontends/interactive/interactive_front_end.h"
 #include "frontends/interactive/real_time_pacing.h"
+#include "frontends/terminal/terminal_colours.h"
 #include "frontends/terminal/terminal_keys.h"
 #include "frontends/terminal/terminal_painter.h"
 #include "frontends/terminal/terminal_session.h"
@@ -40,9 +41,10 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   // input at most this often (a wait looks at once).
   static constexpr std::chrono::milliseconds kLookInterval{10};
 
-  // Takes over the terminal; throws TerminalUnavailable when `input_fd` and
-  // `output_fd` are not one.
-  explicit TerminalFrontEnd(int input_fd = STDIN_FILENO, int output_fd = STDOUT_FILENO);
+  // Takes over the terminal, to draw in colours of `colours`; throws
+  // TerminalUnavailable when `input_fd` and `output_fd` are not one.
+  explicit TerminalFrontEnd(ColourKind colours = ColourKind::k24Bit, int input_fd = STDIN_FILENO,
+                            int output_fd = STDOUT_FILENO);
 
   // The adapter whose screen is drawn.
   void watch(const machine::Vga& vga) override { vga_ = &vga; }

@@ -17,37 +17,52 @@ void MoveTo(int row, int column, std::string& out) {
   out += text;
 }
 
-void AppendColour(int selector, const Rgb& colour, std::string& out) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%d;2;%u;%u;%u", selector, colour.red, colour.green,
-                colour.blue);
-  out += text;
-}
-
 // Keeps track of the terminal's colours within one paint, so that each
-// change is sent once.
+// change is sent once. Colours that look different on the adapter may be one
+// colour to the terminal: what counts is what was sent.
 class ColourState {
  public:
+  explicit ColourState(ColourKind kind) : kind_(kind) {}
+
   void set(const TerminalCell& cell, std::string& out) {
-    const bool new_foreground = !foreground_ || *foreground_ != cell.foreground;
-    const bool new_background = !background_ || *background_ != cell.background;
+    const bool new_foreground = foreground_.take(kind_, false, cell.foreground);
+    const bool new_background = background_.take(kind_, true, cell.background);
     if (!new_foreground && !new_background)
       return;
     out += "\x1b[";
     if (new_foreground)
-      AppendColour(38, cell.foreground, out);
+      out += foreground_.sent;
     if (new_foreground && new_background)
       out += ';';
     if (new_background)
-      AppendColour(48, cell.background, out);
+      out += background_.sent;
     out += 'm';
-    foreground_ = cell.foreground;
-    background_ = cell.background;
   }
 
  private:
-  std::optional<Rgb> foreground_;
-  std::optional<Rgb> background_;
+  struct Sent {
+    bool known = false;
+    Rgb colour;
+    std::string sent;
+    std::string next;
+
+    // Whether `colour` needs parameters other than those sent last.
+    bool take(ColourKind kind, bool background, const Rgb& wanted) {
+      if (known && wanted == colour)
+        return false;
+      next.clear();
+      AppendColourParameters(kind, background, wanted, next);
+      const bool changed = !known || next != sent;
+      known = true;
+      colour = wanted;
+      sent.swap(next);
+      return changed;
+    }
+  };
+
+  ColourKind kind_;
+  Sent foreground_;
+  Sent background_;
 };
 
 }  // namespace
@@ -61,7 +76,7 @@ void TerminalPainter::paint(const TerminalScreen& screen, std::string& out) {
   if (sent_ && *sent_ == screen)
     return;
   out += kHideCursor;
-  ColourState colours;
+  ColourState colours(colours_);
   const int rows = std::min(place_.rows, machine::kTextRows);
   const int columns = std::min(place_.columns, machine::kTextColumns);
   for (int row = 0; row < rows; ++row) {

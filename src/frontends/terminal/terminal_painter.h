@@ -2,7 +2,7 @@
 
 // Writes a TerminalScreen to a terminal as escape sequences, sending only the
 // cells that differ from what it sent before: cursor positioning (CUP),
-// 24-bit colours (SGR 38;2 and 48;2), the characters in UTF-8, and the
+// colours of one kind (SGR, see terminal_colours.h), the characters in UTF-8, and the
 // cursor shown (DECTCEM) at the adapter's cursor or hidden. Every byte it
 // writes for a cell comes from the CP437 table, so the content of the screen
 // can never make the terminal do anything.
@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "frontends/terminal/terminal_colours.h"
 #include "frontends/terminal/terminal_screen.h"
 
 namespace vel3::frontends {
@@ -31,6 +32,8 @@ struct PaintPlace {
 class TerminalPainter {
  public:
   static constexpr const char* kStartPainting = "\x1b[0m\x1b[?7l";
+
+  explicit TerminalPainter(ColourKind colours = ColourKind::k24Bit) : colours_(colours) {}
 
   // The screen moved, or the terminal lost what was on it: the next paint
   // sends every cell.
@@ -48,6 +51,7 @@ class TerminalPainter {
   const PaintPlace& place() const { return place_; }
 
  private:
+  ColourKind colours_;
   std::optional<TerminalScreen> sent_;
   PaintPlace place_;
 };
