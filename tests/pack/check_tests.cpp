@@ -176,6 +176,15 @@ TEST_F(IssueCheck, NamesTheSectionEntryAndFileOfEveryFault) {
        "the index has no such entry", "Vel3.Dat", "bb5", 1},
       {"no index", [](const fs::path& f) { fs::remove(f / "Vel3.Dat"); }, "there is no index",
        "Vel3.Dat", ""},
+      {"cells that blink",
+       [](const fs::path& f) {
+         std::string bytes = ReadFile(f / "Wenk.Bin");
+         bytes[1] = static_cast<char>(0xCE);
+         bytes[161] = static_cast<char>(0x87);
+         WriteFile(f / "Wenk.Bin", bytes);
+       },
+       "2 cells blink in the reader (attribute bit 7", "Wenk.Bin", "arti", 3, 0,
+       tools::Severity::kWarning},
   };
   for (const CheckCase& c : cases)
     Expect(c);
@@ -186,6 +195,27 @@ TEST_F(IssueCheck, WarningsAloneLeaveTheIssueWithoutErrors) {
   const tools::Findings findings = Check();
   EXPECT_FALSE(findings.has_errors()) << Listed(findings);
   EXPECT_EQ(findings.count(tools::Severity::kWarning), 1u) << Listed(findings);
+}
+
+TEST_F(IssueCheck, SumsUpWhatItCheckedAndListsTheEntriesAsTheReaderReadsThem) {
+  tools::Findings findings;
+  tools::CheckSummary summary = tools::CheckIssue(issue_, findings);
+  EXPECT_EQ(tools::CheckSummaryLine(summary, findings),
+            "checked 50 entries in 7 sections: no findings");
+  ASSERT_EQ(summary.entries.size(), 50u);
+  EXPECT_EQ(tools::CheckedEntryLine(summary.entries[3]),
+            "arti 1  Harbo.Bin  \"arti entry 1\" by author 1, 2 rows");
+
+  fs::remove(issue_ / "Wenk.Bin");
+  EditIndex(issue_, "about intro 1\r\n2\r\n", "about intro 1\r\ntwo\r\n");
+  EditIndex(issue_, "about intro 2\r\n", std::string(70, 'd') + "\r\n");
+  findings = tools::Findings();
+  summary = tools::CheckIssue(issue_, findings);
+  EXPECT_EQ(tools::CheckSummaryLine(summary, findings),
+            "checked 50 entries in 7 sections: 2 errors, 1 warning")
+      << Listed(findings);
+  EXPECT_EQ(tools::CheckedEntryLine(summary.entries[0]),
+            "intro 1  Tarq1.Bin  (LoadEntry stops the magazine)");
 }
 
 }  // namespace

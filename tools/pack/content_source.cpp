@@ -25,7 +25,9 @@ ContentSource FromAnsi(const std::filesystem::path& path, SourceOptions options)
     source.warnings.push_back("its " + std::to_string(art.true_colour_sequences) +
                               " 24-bit colours are drawn in the nearest of the 16 text colours");
   }
-  const long blinking = BlinkingCells(source.rows);
+  long blinking = 0;
+  for (const TextArtRow& row : source.rows)
+    blinking += BlinkingCells(row);
   if (art.bright_backgrounds && blinking > 0) {
     source.warnings.push_back(std::to_string(blinking) +
                               " cells have bright backgrounds, which blink in the reader "
@@ -60,13 +62,11 @@ ContentSource ConvertContentSource(const std::filesystem::path& path, SourceOpti
                      "a content source is a text-art source (.txt) or ANSI art (.ans)");
 }
 
-long BlinkingCells(const std::vector<TextArtRow>& rows) {
-  long cells = 0;
-  for (const TextArtRow& row : rows) {
-    for (std::size_t at = 1; at < row.size(); at += 2)
-      cells += (row[at] & kBlinkBit) != 0 ? 1 : 0;
-  }
-  return cells;
+long BlinkingCells(std::span<const std::uint8_t> cells) {
+  long blinking = 0;
+  for (std::size_t at = 1; at < cells.size(); at += 2)
+    blinking += (cells[at] & kBlinkBit) != 0 ? 1 : 0;
+  return blinking;
 }
 
 }  // namespace vel3::tools

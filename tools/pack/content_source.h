@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ struct ContentSource {
 // where the converter has one, the line and column.
 ContentSource ConvertContentSource(const std::filesystem::path& path, SourceOptions options = {});
 
-// How many cells have attribute bit 7, which blinks in the reader.
-long BlinkingCells(const std::vector<TextArtRow>& rows);
+// How many cells of content bytes (character, attribute, ...) have attribute
+// bit 7, which blinks in the reader.
+long BlinkingCells(std::span<const std::uint8_t> cells);
 
 }  // namespace vel3::tools

@@ -56,4 +56,19 @@ void PrintFindings(const Findings& findings, std::ostream& out) {
     out << FormatFinding(finding) << '\n';
 }
 
+std::string Counted(long count, const std::string& one, const std::string& many) {
+  std::string digits = std::to_string(count);
+  for (int at = static_cast<int>(digits.size()) - 3; at > (count < 0 ? 1 : 0); at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return digits + " " + (count == 1 ? one : many);
+}
+
+std::string FindingCounts(const Findings& findings) {
+  const long errors = static_cast<long>(findings.count(Severity::kError));
+  const long warnings = static_cast<long>(findings.count(Severity::kWarning));
+  if (errors == 0 && warnings == 0)
+    return "no findings";
+  return Counted(errors, "error", "errors") + ", " + Counted(warnings, "warning", "warnings");
+}
+
 }  // namespace vel3::tools

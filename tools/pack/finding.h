@@ -48,4 +48,11 @@ std::string FormatFinding(const Finding& finding);
 // One line per finding.
 void PrintFindings(const Findings& findings, std::ostream& out);
 
+// "1 entry", "2,244 rows": the count with thousands marked, and the word for
+// one or for many.
+std::string Counted(long count, const std::string& one, const std::string& many);
+
+// "1 error, 3 warnings", or "no findings".
+std::string FindingCounts(const Findings& findings);
+
 }  // namespace vel3::tools

@@ -196,18 +196,6 @@ class IssuePacker {
   std::vector<PackedEntry> contents_;
 };
 
-// 363927 as "363,927".
-std::string WithThousands(long number) {
-  std::string digits = std::to_string(number);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), ",");
-  return digits;
-}
-
-std::string Counted(long count, const std::string& one, const std::string& many) {
-  return WithThousands(count) + " " + (count == 1 ? one : many);
-}
-
 }  // namespace
 
 std::string SummaryLine(const BuildSummary& summary) {

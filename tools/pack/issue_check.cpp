@@ -1,10 +1,12 @@
 #include "tools/pack/issue_check.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "shell/section_table.h"
+#include "tools/pack/content_source.h"
 #include "tools/pack/entry_text.h"
 #include "tools/pack/index_bytes_check.h"
 #include "tools/pack/index_file.h"
@@ -18,18 +20,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::span<const std::uint8_t> AsBytes(const std::string& bytes) {
+  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
 class SectionChecker {
  public:
   SectionChecker(const fs::path& folder, IssueReaders& readers, const std::string& index_file,
                  const std::vector<std::string>& index_lines, const shell::SectionRow& row,
-                 Findings& findings)
+                 Findings& findings, CheckSummary& summary)
       : folder_(folder),
         readers_(readers),
         index_file_(index_file),
         index_lines_(index_lines),
         key_(row.key),
         total_(row.total),
-        findings_(findings) {}
+        findings_(findings),
+        summary_(summary) {}
 
   void Check() {
     const ListedSection listed = readers_.load_section(key_, total_);
@@ -49,6 +56,7 @@ class SectionChecker {
 
  private:
   void CheckEntry(const ListedSection& listed, int item) {
+    summary_.entries.push_back({key_, item, false, {}, {}, 0});
     const std::optional<IndexEntryLines> lines = FindEntryLines(index_lines_, key_, item);
     if (!lines) {
       Report(Severity::kError, index_file_, 0, item,
@@ -67,6 +75,8 @@ class SectionChecker {
     }
 
     const ChosenEntry chosen = readers_.load_entry(key_, item);
+    if (chosen.failure.empty())
+      summary_.entries.back() = {key_, item, true, chosen.title, chosen.author, chosen.lines};
     if (!chosen.failure.empty()) {
       Report(Severity::kError, index_file_, lines->title_line + 3, item,
              "LoadEntry stops the magazine: " + chosen.failure);
@@ -112,6 +122,12 @@ class SectionChecker {
                  std::to_string(kRowBytes) +
                  "-byte rows; the viewer stops with I/O error 100 at the partial row");
     }
+    if (const long blinking = BlinkingCells(AsBytes(*bytes)); blinking > 0) {
+      Report(Severity::kWarning, path->string(), 0, item,
+             Counted(blinking, "cell blinks", "cells blink") +
+                 " in the reader (attribute bit 7: blinking text, or a bright background of "
+                 "iCE colours)");
+    }
     if (stated_rows > 0 && rows < static_cast<std::size_t>(stated_rows)) {
       Report(Severity::kError, path->string(), 0, item,
              "it holds " + std::to_string(rows) + " rows, fewer than the " +
@@ -141,11 +157,13 @@ class SectionChecker {
   std::string key_;
   int total_;
   Findings& findings_;
+  CheckSummary& summary_;
 };
 
 }  // namespace
 
-void CheckIssue(const fs::path& folder, Findings& findings) {
+CheckSummary CheckIssue(const fs::path& folder, Findings& findings) {
+  CheckSummary summary;
   const std::optional<fs::path> index_path = FindIssueFile(folder, kIndexName);
   const std::string index_file = index_path ? index_path->string() : (folder / kIndexName).string();
   const std::optional<std::string> bytes = index_path ? ReadIssueFile(*index_path) : std::nullopt;
@@ -154,13 +172,30 @@ void CheckIssue(const fs::path& folder, Findings& findings) {
                    index_path ? "the index cannot be read"
                               : "there is no index; opening a section stops the magazine with "
                                 "runtime error 2");
-    return;
+    return summary;
   }
   CheckIndexBytes(*bytes, index_file, findings);
   const std::vector<std::string> lines = ReaderLines(*bytes);
   IssueReaders readers(folder);
-  for (const shell::SectionRow& row : shell::SectionTable)
-    SectionChecker(folder, readers, index_file, lines, row, findings).Check();
+  for (const shell::SectionRow& row : shell::SectionTable) {
+    SectionChecker(folder, readers, index_file, lines, row, findings, summary).Check();
+    ++summary.sections;
+  }
+  return summary;
+}
+
+std::string CheckSummaryLine(const CheckSummary& summary, const Findings& findings) {
+  return "checked " + Counted(static_cast<long>(summary.entries.size()), "entry", "entries") +
+         " in " + Counted(summary.sections, "section", "sections") + ": " + FindingCounts(findings);
+}
+
+std::string CheckedEntryLine(const CheckedEntry& entry) {
+  std::string line = entry.key + " " + std::to_string(entry.item) + "  " +
+                     std::string(ContentFileNameOf(entry.key, entry.item).value_or("")) + "  ";
+  if (!entry.read)
+    return line + "(LoadEntry stops the magazine)";
+  return line + "\"" + entry.title + "\" by " + entry.author + ", " +
+         Counted(entry.rows, "row", "rows");
 }
 
 }  // namespace vel3::tools

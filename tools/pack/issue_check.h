@@ -4,6 +4,8 @@
 // names the file, and the section and entry it belongs to.
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tools/pack/finding.h"
 
@@ -14,6 +16,28 @@ namespace vel3::tools {
 // emulated machine, finding the same entries) and every content file (found
 // as DOS finds it, a whole number of rows, at least as many as the index
 // states).
-void CheckIssue(const std::filesystem::path& folder, Findings& findings);
+struct CheckedEntry {
+  std::string key;
+  int item = 0;
+  // Whether LoadEntry read it without stopping the magazine.
+  bool read = false;
+  std::string title;
+  std::string author;
+  int rows = 0;
+};
+
+struct CheckSummary {
+  int sections = 0;
+  // Every entry the lists offer, in list order, section after section.
+  std::vector<CheckedEntry> entries;
+};
+
+CheckSummary CheckIssue(const std::filesystem::path& folder, Findings& findings);
+
+// "checked 50 entries in 7 sections: 1 error, 3 warnings".
+std::string CheckSummaryLine(const CheckSummary& summary, const Findings& findings);
+
+// "arti 2  Urdo.Bin  "The half-block trick" by ochre_wyrm, 40 rows".
+std::string CheckedEntryLine(const CheckedEntry& entry);
 
 }  // namespace vel3::tools

@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
       "check",
       "Check FOLDER as the reader will see it: the index, its readers, the content files.");
   check->add_option("FOLDER", folder, "issue folder (Vel3.Dat and the content files)")->required();
+  bool list_entries = false;
+  check->add_flag("--entries", list_entries,
+                  "list every entry as the reader reads it: content file, title, author, rows");
 
   std::string drawn;
   std::string picture;
@@ -174,8 +177,14 @@ int main(int argc, char** argv) {
     return Report(findings, built);
   }
   if (*check) {
-    vel3::tools::CheckIssue(folder, findings);
-    return Report(findings, true);
+    const vel3::tools::CheckSummary summary = vel3::tools::CheckIssue(folder, findings);
+    if (list_entries) {
+      for (const vel3::tools::CheckedEntry& entry : summary.entries)
+        std::cout << vel3::tools::CheckedEntryLine(entry) << '\n';
+    }
+    const int status = Report(findings, true);
+    std::cout << "vel3-pack: " << vel3::tools::CheckSummaryLine(summary, findings) << '\n';
+    return status;
   }
   if (*render) {
     const vel3::tools::RenderOptions options{
