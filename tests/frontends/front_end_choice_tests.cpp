@@ -19,8 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The environment variables that could show SDL a display.
-const std::vector<std::string> kDisplayVariables{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+// The environment variables that could show SDL a display. Without
+// XDG_RUNTIME_DIR the Wayland client library complains on standard error.
+const std::vector<std::string> kDisplayVariables{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                                 "XDG_RUNTIME_DIR"};
 
 struct Outcome {
   int status = -1;
@@ -59,6 +61,16 @@ TEST(FrontEndChoice, WithNeitherADisplayNorATerminalTheMessageSaysHowToChoose) {
   const Outcome terminal = Vel3WithoutDisplayOrTerminal("--frontend terminal");
   EXPECT_EQ(terminal.status, 64);
   EXPECT_NE(terminal.err.find("not a terminal"), std::string::npos) << terminal.err;
+}
+
+TEST(FrontEndChoice, WithoutADisplayVel3sOwnMessageIsTheOnlyOne) {
+  for (const char* arguments : {"", "--frontend window"}) {
+    const Outcome chosen = Vel3WithoutDisplayOrTerminal(arguments);
+    EXPECT_EQ(chosen.status, 64);
+    EXPECT_EQ(chosen.err.rfind("vel3: ", 0), 0u) << "with '" << arguments << "': " << chosen.err;
+    EXPECT_EQ(chosen.err.find('\n'), chosen.err.size() - 1)
+        << "with '" << arguments << "': " << chosen.err;
+  }
 }
 
 TEST(FrontEndChoice, WithoutADisplayATerminalIsUsed) {

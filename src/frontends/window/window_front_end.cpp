@@ -9,6 +9,7 @@
 #include "frontends/interactive/screen_changes.h"
 #include "frontends/png/numbered_screenshot.h"
 #include "frontends/window/direct_rendering.h"
+#include "frontends/window/held_standard_error.h"
 #include "machine/keyboard.h"
 #include "machine/vga.h"
 
@@ -75,6 +76,7 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options)
   // Presenting never waits for the display: the machine's own clock paces
   // the frames.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  HeldStandardError looking_for_a_display;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw WindowUnavailable(std::string("no display can be opened: ") + SDL_GetError());
   }
@@ -88,6 +90,7 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options)
     release();
     throw WindowUnavailable("cannot open a window: " + reason);
   }
+  looking_for_a_display.write_out();
   const int scale = fit_window_to_screen(usable);
   if (options_.scale > scale) {
     std::cerr << "vel3: the window does not fit the screen at scale " << options_.scale
