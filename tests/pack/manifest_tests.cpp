@@ -99,7 +99,7 @@ TEST_F(ManifestFindings, ErrorsNameTheManifestLineAndColumn) {
        "author = \"EOS\"", 0, 10, "reads as a section key or end line"},
       {"unknown source kind",
        [](Sections& s, const IssueFolder&) { s[2].entries[0].source = "one.doc"; }, nullptr,
-       "one.doc", 0, 10, "neither a text-art source (.txt) nor ANSI art (.ans)"},
+       "one.doc", 0, 10, "is neither text art (.txt), ANSI art (.ans), XBin (.xb) nor binary"},
       {"missing source file",
        [](Sections& s, const IssueFolder&) { s[2].entries[1].source = "gone.txt"; }, nullptr,
        "gone.txt", 0, 10, "the source \"gone.txt\" does not exist"},

@@ -78,6 +78,11 @@ TEST_F(SceneArt, WhatTheImportCannotKeepIsRefusedOrSaid) {
                        "25 cells have bright backgrounds"},
            FindingCase{"crop not a flag", "width_80.ans", "crop = \"yes\"\n", false,
                        Severity::kError, "\"crop\" must be true or false"},
+           FindingCase{"an XBin palette of its own refused", "custom_palette.xb", "", false,
+                       Severity::kError, "it has a palette of its own"},
+           FindingCase{"an XBin palette of its own approximated", "custom_palette.xb",
+                       "approximate = true\n", true, Severity::kWarning,
+                       "its own palette is drawn in the standard colours (approximate = true)"},
        }) {
     EXPECT_EQ(Build(c.fixture, c.extra), c.builds) << c.name << "\n" << Listed(findings_);
     const tools::Finding* finding = FindingWith(findings_, c.message_part);
@@ -97,10 +102,26 @@ TEST_F(SceneArt, WhatTheImportCannotKeepIsRefusedOrSaid) {
   }
 }
 
-TEST_F(SceneArt, AnEightyColumnFileImportsWithoutAWord) {
+TEST_F(SceneArt, EightyColumnArtImportsWithoutAWord) {
   EXPECT_TRUE(Build("width_80.ans", "")) << Listed(findings_);
   EXPECT_TRUE(findings_.list().empty()) << Listed(findings_);
-  EXPECT_EQ(ReadFile(out_ / "Tarq1.Bin").size(), 2 * 160u) << "the 83 characters wrap";
+  EXPECT_EQ(ReadFile(out_ / "Harbo.Bin").size(), 2 * 160u) << "the 83 characters wrap";
+
+  EXPECT_TRUE(Build("default.xb", "")) << Listed(findings_);
+  EXPECT_TRUE(findings_.list().empty()) << Listed(findings_);
+  const std::string xbin = ReadFile(out_ / "Harbo.Bin");
+  EXPECT_EQ(xbin.size(), 2 * 160u);
+  EXPECT_EQ(xbin.substr(0, 4),
+            "X\x1E"
+            "B\x1E");
+
+  source_.Write("plain.bin", xbin);
+  std::vector<FixtureSection> sections = FixtureSections();
+  sections[1].entries[0].source = "plain.bin";
+  WriteSourceFolder(source_, sections);
+  source_.Write("plain.bin", xbin);
+  EXPECT_TRUE(tools::BuildIssue(source_.path(), out_, findings_)) << Listed(findings_);
+  EXPECT_EQ(ReadFile(out_ / "Harbo.Bin"), xbin) << "binary text is taken as it is";
 }
 
 TEST_F(SceneArt, ALongFileSplitIntoConsecutiveEntries) {

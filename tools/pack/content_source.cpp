@@ -9,31 +9,54 @@ namespace {
 
 constexpr std::uint8_t kBlinkBit = 0x80;
 
-ContentSource FromAnsi(const std::filesystem::path& path, SourceOptions options) {
-  AnsiArt art = ImportAnsiFile(path, options.wide);
-  ContentSource source;
-  source.rows = std::move(art.rows);
-  if (art.sauce) {
-    source.title = art.sauce->title;
-    source.author = art.sauce->author;
-  }
-  if (art.width_columns > kRowCells) {
-    source.warnings.push_back("it is " + std::to_string(art.width_columns) +
+// The warnings every kind of art shares: cropped columns, and cells that
+// will blink although a bright background was meant.
+void AddArtWarnings(int width_columns, bool bright_backgrounds, ContentSource& source) {
+  if (width_columns > kRowCells) {
+    source.warnings.push_back("it is " + std::to_string(width_columns) +
                               " columns wide; the left 80 are kept (crop = true)");
-  }
-  if (art.true_colour_sequences > 0) {
-    source.warnings.push_back("its " + std::to_string(art.true_colour_sequences) +
-                              " 24-bit colours are drawn in the nearest of the 16 text colours");
   }
   long blinking = 0;
   for (const TextArtRow& row : source.rows)
     blinking += BlinkingCells(row);
-  if (art.bright_backgrounds && blinking > 0) {
+  if (bright_backgrounds && blinking > 0) {
     source.warnings.push_back(std::to_string(blinking) +
                               " cells have bright backgrounds, which blink in the reader "
                               "(attribute bit 7); render --ice shows the colours the artist "
                               "meant");
   }
+}
+
+void TakeCredits(const std::optional<SauceRecord>& sauce, ContentSource& source) {
+  if (sauce) {
+    source.title = sauce->title;
+    source.author = sauce->author;
+  }
+}
+
+ContentSource FromAnsi(const std::filesystem::path& path, SourceOptions options) {
+  AnsiArt art = ImportAnsiFile(path, options.wide);
+  ContentSource source;
+  source.rows = std::move(art.rows);
+  TakeCredits(art.sauce, source);
+  if (art.true_colour_sequences > 0) {
+    source.warnings.push_back("its " + std::to_string(art.true_colour_sequences) +
+                              " 24-bit colours are drawn in the nearest of the 16 text colours");
+  }
+  AddArtWarnings(art.width_columns, art.bright_backgrounds, source);
+  return source;
+}
+
+ContentSource FromBinary(BinaryArt art) {
+  ContentSource source;
+  source.rows = std::move(art.rows);
+  TakeCredits(art.sauce, source);
+  for (const std::string& what : art.approximated) {
+    source.warnings.push_back(what + " is drawn in the standard " +
+                              (what == "its own font" ? "glyphs" : "colours") +
+                              " (approximate = true)");
+  }
+  AddArtWarnings(art.width_columns, art.ice_colours, source);
   return source;
 }
 
@@ -47,6 +70,8 @@ std::optional<ContentKind> ContentKindOf(const std::filesystem::path& path) {
     return ContentKind::kTextArt;
   if (extension == ".ans")
     return ContentKind::kAnsi;
+  if (extension == ".xb")
+    return ContentKind::kXBin;
   if (extension == ".bin")
     return ContentKind::kContentFile;
   return std::nullopt;
@@ -58,8 +83,13 @@ ContentSource ConvertContentSource(const std::filesystem::path& path, SourceOpti
     return ContentSource{ConvertTextArtFile(path), {}, {}, {}};
   if (kind == ContentKind::kAnsi)
     return FromAnsi(path, options);
+  if (kind == ContentKind::kXBin)
+    return FromBinary(ImportXBin(ReadArtFile(path), path.string(), options.wide, options.own));
+  if (kind == ContentKind::kContentFile)
+    return FromBinary(ImportBinaryText(ReadArtFile(path), path.string(), options.wide));
   throw TextArtError(path.string(), 0, 0,
-                     "a content source is a text-art source (.txt) or ANSI art (.ans)");
+                     "a content source is text art (.txt), ANSI art (.ans), XBin (.xb) or binary "
+                     "text (.bin)");
 }
 
 long BlinkingCells(std::span<const std::uint8_t> cells) {

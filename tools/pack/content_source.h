@@ -11,19 +11,22 @@
 #include <vector>
 
 #include "tools/ansi/ansi_art.h"
+#include "tools/ansi/binary_art.h"
 #include "tools/textart/text_art.h"
 
 namespace vel3::tools {
 
-enum class ContentKind { kTextArt, kAnsi, kContentFile };
+enum class ContentKind { kTextArt, kAnsi, kXBin, kContentFile };
 
-// By the name's extension, without regard to case: .txt, .ans, and .bin for
-// a content file itself. nullopt for anything else.
+// By the name's extension, without regard to case: .txt, .ans, .xb, and .bin
+// for binary text, which is what a content file itself is. nullopt for
+// anything else.
 std::optional<ContentKind> ContentKindOf(const std::filesystem::path& path);
 
 // What a source's manifest entry allows.
 struct SourceOptions {
   WideArt wide = WideArt::kRefuse;
+  OwnLook own = OwnLook::kRefuse;
 };
 
 struct ContentSource {
@@ -36,8 +39,8 @@ struct ContentSource {
   std::vector<std::string> warnings;
 };
 
-// The rows of a .txt or .ans source; throws TextArtError naming the file and,
-// where the converter has one, the line and column.
+// The rows of a .txt, .ans, .xb or .bin source; throws TextArtError naming the
+// file and, where the converter has one, the line and column.
 ContentSource ConvertContentSource(const std::filesystem::path& path, SourceOptions options = {});
 
 // How many cells of content bytes (character, attribute, ...) have attribute

@@ -159,9 +159,10 @@ class IssuePacker {
   std::optional<ContentSource> Convert(const ManifestEntry& entry) {
     const ManifestText& source = *entry.source;
     const fs::path path = source_folder_ / source.text;
-    if (!ContentKindOf(path) || ContentKindOf(path) == ContentKind::kContentFile) {
-      Error(source.place,
-            "\"" + source.text + "\" is neither a text-art source (.txt) nor ANSI art (.ans)");
+    if (!ContentKindOf(path)) {
+      Error(source.place, "\"" + source.text +
+                              "\" is neither text art (.txt), ANSI art (.ans), XBin (.xb) nor "
+                              "binary text (.bin)");
       return std::nullopt;
     }
     std::error_code error;
@@ -170,7 +171,9 @@ class IssuePacker {
       return std::nullopt;
     }
     try {
-      return ConvertContentSource(path, {.wide = entry.crop ? WideArt::kCrop : WideArt::kRefuse});
+      return ConvertContentSource(
+          path, {.wide = entry.crop ? WideArt::kCrop : WideArt::kRefuse,
+                 .own = entry.approximate ? OwnLook::kApproximate : OwnLook::kRefuse});
     } catch (const TextArtError& fault) {
       findings_.error(fault.file(), fault.line(), fault.column(), fault.message());
       return std::nullopt;

@@ -121,10 +121,13 @@ std::vector<TextArtRow> RenderableRows(const fs::path& file, Findings& findings)
   if (ContentKindOf(file) == ContentKind::kContentFile)
     return ContentFileRows(file, findings);
   if (!ContentKindOf(file)) {
-    throw TextArtError(file.string(), 0, 0,
-                       "draws content files (.bin), text-art sources (.txt) and ANSI art (.ans)");
+    throw TextArtError(
+        file.string(), 0, 0,
+        "draws content files and binary text (.bin), text art (.txt), ANSI art (.ans) and "
+        "XBin (.xb)");
   }
-  ContentSource source = ConvertContentSource(file, {.wide = WideArt::kCrop});
+  ContentSource source =
+      ConvertContentSource(file, {.wide = WideArt::kCrop, .own = OwnLook::kApproximate});
   for (std::string& warning : source.warnings)
     findings.warning(file.string(), 0, 0, std::move(warning));
   return std::move(source.rows);
