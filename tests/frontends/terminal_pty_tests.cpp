@@ -120,7 +120,8 @@ TerminalScreen ScreenDrawnBy(void (*draw)(machine::Machine&)) {
   HeadlessFrontEnd front_end({}, {});
   machine::Machine machine(front_end, {});
   draw(machine);
-  return ScreenOf(machine.vga(), 0);
+  GlyphCharacters characters;
+  return ScreenOf(machine.vga(), 0, characters);
 }
 
 TerminalInterpreter Interpret(std::string_view output, int columns, int rows) {

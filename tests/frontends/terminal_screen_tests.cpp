@@ -8,6 +8,7 @@
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/terminal/terminal_painter.h"
 #include "frontends/terminal/terminal_screen.h"
+#include "machine/adapter_font.h"
 #include "machine/cp437.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
@@ -46,10 +47,13 @@ class TerminalScreenTest : public ::testing::Test {
     machine_.out8(0x3C9, green);
     machine_.out8(0x3C9, blue);
   }
-  TerminalScreen screen(std::uint64_t frame = 0) { return ScreenOf(machine_.vga(), frame); }
+  TerminalScreen screen(std::uint64_t frame = 0) {
+    return ScreenOf(machine_.vga(), frame, characters_);
+  }
 
   HeadlessFrontEnd front_end_{{}, {}};
   machine::Machine machine_{front_end_, {}};
+  GlyphCharacters characters_;
 };
 
 // What the terminal shows after the painter's output, for the screen at
@@ -115,6 +119,32 @@ TEST_F(TerminalScreenTest, ColoursAreTheAdaptersColoursForTheAttribute) {
     EXPECT_EQ(shown.at(0, static_cast<int>(i)).foreground, cases[i].foreground) << i;
     EXPECT_EQ(shown.at(0, static_cast<int>(i)).background, cases[i].background) << i;
   }
+}
+
+// Writes built-in glyph `from` as the glyph of `code` in character map `map`.
+void LoadGlyph(machine::Vga& vga, int map, std::uint8_t code, std::uint8_t from) {
+  const int base = (map & 3) * 16384 + (map >> 2) * 8192;
+  for (int line = 0; line < 16; ++line) {
+    vga.set_plane_byte(2, static_cast<std::uint16_t>(base + code * 32 + line),
+                       machine::kAdapterFont[from * 16 + line]);
+  }
+}
+
+TEST_F(TerminalScreenTest, CharactersFollowTheGlyphsOfTheMapEachCellUses) {
+  put(0, 0, 'A', 0x07);
+  put(0, 1, 'A', 0x0F);
+  EXPECT_EQ(screen().at(0, 0).character, U'A');
+
+  // A font load: the characters are worked out again.
+  LoadGlyph(machine_.vga(), 0, 'A', 'x');
+  EXPECT_EQ(screen().at(0, 0).character, U'x');
+  EXPECT_EQ(screen().at(0, 1).character, U'x');
+
+  // Attribute bit 3 chooses map 1 (sequencer character map select 04h).
+  LoadGlyph(machine_.vga(), 1, 'A', '#');
+  machine_.out16(0x3C4, 0x0403);
+  EXPECT_EQ(screen().at(0, 0).character, U'x');
+  EXPECT_EQ(screen().at(0, 1).character, U'#');
 }
 
 TEST_F(TerminalScreenTest, ColoursFollowTheDac) {

@@ -86,7 +86,7 @@ machine::MachineTime TerminalFrontEnd::wait_for_key(machine::MachineTime now,
 
 void TerminalFrontEnd::finish() {
   if (vga_ != nullptr) {
-    const TerminalScreen screen = ScreenOf(*vga_, frame_number_);
+    const TerminalScreen screen = ScreenOf(*vga_, frame_number_, characters_);
     output_.clear();
     if (too_small_) {
       // As much of the screen as fits, with a line left for the prompt.
@@ -137,7 +137,7 @@ void TerminalFrontEnd::draw() {
   if (too_small_ || vga_ == nullptr)
     return;
   output_.clear();
-  painter_.paint(ScreenOf(*vga_, frame_number_), output_);
+  painter_.paint(ScreenOf(*vga_, frame_number_, characters_), output_);
   if (!output_.empty())
     session_.write(output_);
 }

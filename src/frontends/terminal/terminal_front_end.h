@@ -22,6 +22,7 @@
 
 #include "frontends/interactive/interactive_front_end.h"
 #include "frontends/interactive/real_time_pacing.h"
+#include "frontends/terminal/glyph_characters.h"
 #include "frontends/terminal/terminal_colours.h"
 #include "frontends/terminal/terminal_keys.h"
 #include "frontends/terminal/terminal_painter.h"
@@ -85,6 +86,7 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
 
   TerminalSession session_;
   TerminalPainter painter_;
+  GlyphCharacters characters_;
   TerminalKeyDecoder decoder_;
   RealTimePacing pacing_;
   const machine::Vga* vga_ = nullptr;

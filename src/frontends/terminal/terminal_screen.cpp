@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "machine/cp437.h"
 #include "machine/vga.h"
 #include "machine/vga_blink.h"
 #include "machine/vga_colours.h"
@@ -16,11 +15,6 @@ Rgb RgbOf(std::uint32_t pixel) {
   std::array<std::uint8_t, 4> bytes{};
   std::memcpy(bytes.data(), &pixel, bytes.size());
   return {bytes[0], bytes[1], bytes[2]};
-}
-
-// The adapter draws 00h as a blank, not as a symbol for it.
-char32_t CharacterOf(std::uint8_t code) {
-  return code == 0x00 ? U' ' : machine::Cp437ToUnicode(code);
 }
 
 // The cell that shows the cursor location, taking each row from the scan
@@ -39,7 +33,8 @@ std::optional<CellPosition> CursorCell(const machine::DisplayRegisters& register
 
 }  // namespace
 
-TerminalScreen ScreenOf(const machine::Vga& vga, std::uint64_t frame_number) {
+TerminalScreen ScreenOf(const machine::Vga& vga, std::uint64_t frame_number,
+                        GlyphCharacters& characters) {
   const machine::DisplayRegisters registers = vga.display_registers();
   TerminalScreen screen;
   screen.cursor = CursorCell(registers);
@@ -53,6 +48,10 @@ TerminalScreen ScreenOf(const machine::Vga& vga, std::uint64_t frame_number) {
       machine::text_colour_pixels(registers, vga.dac_colours());
   const bool blink_enabled = registers.attribute.blink_enabled();
   const bool blinking_shown = machine::blinking_characters_shown_in_frame(frame_number);
+  const GlyphCharacters::Characters& plain =
+      characters.of_map(vga, registers.sequencer.plain_character_map());
+  const GlyphCharacters::Characters& bright =
+      characters.of_map(vga, registers.sequencer.bright_character_map());
   const std::array<std::uint8_t, 4000> cells = vga.visible_cells();
   for (std::size_t i = 0; i < screen.cells.size(); ++i) {
     const std::uint8_t code = cells[i * 2];
@@ -66,7 +65,8 @@ TerminalScreen ScreenOf(const machine::Vga& vga, std::uint64_t frame_number) {
     TerminalCell& cell = screen.cells[i];
     cell.background = RgbOf(colours[background]);
     cell.foreground = hidden ? cell.background : RgbOf(colours[attribute & 0x0F]);
-    cell.character = hidden ? U' ' : CharacterOf(code);
+    // Attribute bit 3 chooses the character map, as it brightens the colour.
+    cell.character = hidden ? U' ' : ((attribute & 0x08) != 0 ? bright : plain)[code];
   }
   return screen;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The adapter's screen as a terminal can show it: 25 rows of 80 cells, each
-// a Unicode character with a foreground and a background colour, and the
-// cursor. The colours are those the renderer gives the cell's attribute
+// a Unicode character that looks like the cell's glyph, with a foreground and
+// a background colour, and the cursor. The colours are those the renderer gives the cell's attribute
 // (attribute palette, colour select, pel mask, DAC); a blinking cell in its
 // off phase shows its background only. Hardware scrolling and the split
 // show as whole rows, as Vga::visible_cells() takes them.
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "frontends/terminal/glyph_characters.h"
 #include "machine/vga_scan_layout.h"
 
 namespace vel3::machine {
@@ -57,7 +58,9 @@ struct TerminalScreen {
 };
 
 // The screen as the adapter shows it now, with the blink phase of frame
-// `frame_number`.
-TerminalScreen ScreenOf(const machine::Vga& vga, std::uint64_t frame_number);
+// `frame_number`; each cell's character looks like its glyph (see
+// GlyphCharacters).
+TerminalScreen ScreenOf(const machine::Vga& vga, std::uint64_t frame_number,
+                        GlyphCharacters& characters);
 
 }  // namespace vel3::frontends
