@@ -81,6 +81,7 @@ SiteResult BuildSite(const fs::path& folder, const fs::path& out, const SiteOpti
     staged.write_file(kSearchIndexName, SearchIndex(*entries));
     staged.write_file("site.css", std::string(kSiteStyle) + "\n" + ColourRules(ModeThreeColours()));
     staged.write_file("search.js", kSearchScript);
+    staged.write_file("look.js", kLookScript);
     if (options.reader)
       CopyReader(*options.reader, staged);
     staged.commit();

@@ -10,5 +10,7 @@ namespace vel3::tools {
 extern const std::string_view kSiteStyle;
 // search.js, the contents page's search box.
 extern const std::string_view kSearchScript;
+// look.js, the entry pages' choice between the magazine's and readable colours.
+extern const std::string_view kLookScript;
 
 }  // namespace vel3::tools

@@ -1,5 +1,7 @@
 #include "tools/pack/site_html.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -62,18 +64,57 @@ std::string ClassesOf(std::uint8_t attribute) {
   return classes;
 }
 
+// With blink enabled, attribute bits 4-6 choose one of the low eight colours.
+constexpr std::size_t kBackgrounds = 8;
+// What WCAG asks of normal text.
+constexpr double kReadableContrast = 4.5;
+
+double RelativeLuminance(std::uint32_t colour) {
+  auto channel = [](std::uint32_t value) {
+    const double c = static_cast<double>(value & 0xFF) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(colour >> 16) + 0.7152 * channel(colour >> 8) + 0.0722 * channel(colour);
+}
+
+double Contrast(std::uint32_t first, std::uint32_t second) {
+  const double a = RelativeLuminance(first);
+  const double b = RelativeLuminance(second);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// `foreground` mixed towards white on a dark background (black on a light
+// one) in steps of 1/32, until it reads on `background`.
+std::uint32_t ReadableColour(std::uint32_t foreground, std::uint32_t background) {
+  const std::uint32_t target = RelativeLuminance(background) < 0.18 ? 0xFFFFFF : 0x000000;
+  constexpr int kSteps = 32;
+  for (int step = 0; step <= kSteps; ++step) {
+    std::uint32_t mixed = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const int from = static_cast<int>((foreground >> shift) & 0xFF);
+      const int to = static_cast<int>((target >> shift) & 0xFF);
+      mixed |= static_cast<std::uint32_t>(from + (to - from) * step / kSteps) << shift;
+    }
+    if (Contrast(mixed, background) >= kReadableContrast)
+      return mixed;
+  }
+  return target;
+}
+
 std::string Hex6(std::uint32_t colour) {
   char text[8];
   std::snprintf(text, sizeof text, "%06x", colour & 0xFFFFFF);
   return text;
 }
 
-std::string PageHead(std::string_view title, std::string_view description) {
+// `head_extra` goes at the end of the head.
+std::string PageHead(std::string_view title, std::string_view description,
+                     std::string_view head_extra = "") {
   return "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
          std::string(title) + "</title>\n<meta name=\"description\" content=\"" +
-         std::string(description) +
-         "\">\n<link rel=\"stylesheet\" href=\"site.css\">\n</head>\n<body>\n";
+         std::string(description) + "\">\n<link rel=\"stylesheet\" href=\"site.css\">\n" +
+         std::string(head_extra) + "</head>\n<body>\n";
 }
 
 std::string JsonString(std::string_view utf8) {
@@ -170,9 +211,23 @@ std::string ColourRules(const std::array<std::uint32_t, 16>& colours) {
   std::string rules = "/* The adapter's sixteen text colours. */\n";
   for (std::size_t colour = 0; colour < colours.size(); ++colour)
     rules += std::string(".f") + hex[colour] + " { color: #" + Hex6(colours[colour]) + "; }\n";
-  for (std::size_t colour = 0; colour < 8; ++colour) {
+  for (std::size_t colour = 0; colour < kBackgrounds; ++colour) {
     rules += std::string(".b") + hex[colour] + " { background-color: #" + Hex6(colours[colour]) +
              "; }\n";
+  }
+  rules +=
+      "/* The readable look: every foreground that stands out from its background by less "
+      "than 4.5 to 1 brought far enough towards white or black. */\n";
+  for (std::size_t background = 0; background < kBackgrounds; ++background) {
+    for (std::size_t foreground = 0; foreground < colours.size(); ++foreground) {
+      if (foreground == background)
+        continue;  // blanks, or text drawn not to be seen
+      const std::uint32_t readable = ReadableColour(colours[foreground], colours[background]);
+      if (readable != colours[foreground]) {
+        rules += std::string(".readable .f") + hex[foreground] + ".b" + hex[background] +
+                 " { color: #" + Hex6(readable) + "; }\n";
+      }
+    }
   }
   return rules;
 }
@@ -234,9 +289,11 @@ std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry
   const IssueEntry& entry = entries[index];
   const std::string title = HtmlText(entry.title);
   const std::string section = HtmlText(SectionName(entry.menu_item));
+  // Before the page is drawn, so that a reader who chose the readable look
+  // never sees the other.
   std::string html =
       PageHead(title + " by " + HtmlText(entry.author) + " · " + HtmlText(issue_title),
-               HtmlText(entry.description));
+               HtmlText(entry.description), "<script src=\"look.js\"></script>\n");
   html += "<nav aria-label=\"Issue\">\n<ul>\n<li><a href=\"index.html\">" + HtmlText(issue_title) +
           ": contents</a></li>\n";
   if (index > 0) {
@@ -251,11 +308,18 @@ std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry
     html += "<li><a class=\"reader\" href=\"" + ReaderAddress(entry) +
             "\">Open it in the reader</a></li>\n";
   }
+  html +=
+      "<li><button id=\"look\" type=\"button\" aria-pressed=\"false\">Readable "
+      "colours</button></li>\n";
   html += "</ul>\n</nav>\n<main>\n<h1>" + title + "</h1>\n<p class=\"byline\">by " +
           HtmlText(entry.author) + ", in <a href=\"index.html#" + entry.key + "\">" + section +
           "</a></p>\n<p class=\"description\">" + HtmlText(entry.description) + "</p>\n";
-  html += "<h2 class=\"visually-hidden\">The article</h2>\n<pre class=\"art\">" +
-          ArtLines(std::span(entry.rows).first(entry.shown_rows)) + "</pre>\n";
+  // A narrow window scrolls the 80 columns sideways, which keys do too once
+  // the frame around them can take the focus.
+  html +=
+      "<h2 id=\"article\" class=\"visually-hidden\">The article</h2>\n<div class=\"art-frame\" "
+      "role=\"region\" aria-labelledby=\"article\" tabindex=\"0\"><pre class=\"art\">" +
+      ArtLines(std::span(entry.rows).first(entry.shown_rows)) + "</pre></div>\n";
   html += "<h2>The first screen in the magazine</h2>\n<img class=\"screen\" src=\"" +
           ScreenPictureName(entry) +
           "\" width=\"720\" height=\"400\" loading=\"lazy\" alt=\"The first screen of " + title +
