@@ -1,4 +1,5 @@
-/* Presses one key in the X11 window whose name is given, by sending it the
+/* Presses one key in the X11 window whose name begins with the one given
+ * (vel3 for "vel3 — issue"), by sending it the
  * key press and release events: a stand-in for a person at the keyboard
  * while frontend_cpu.sh measures the window front end under Xvfb.
  *
@@ -12,7 +13,7 @@
 static Window find_window(Display* display, Window window, const char* name) {
   char* window_name = NULL;
   if (XFetchName(display, window, &window_name) && window_name != NULL) {
-    const int found = strcmp(window_name, name) == 0;
+    const int found = strncmp(window_name, name, strlen(name)) == 0;
     XFree(window_name);
     if (found) return window;
   }

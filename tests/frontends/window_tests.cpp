@@ -286,6 +286,21 @@ TEST(WindowFrontEnd, ThePictureFillsTheWindowSharplyAtAnySizeWindowedAndFullscre
   }
 }
 
+TEST(WindowFrontEnd, AProgramWaitingForAKeyShowsThePictureAsItLeftIt) {
+  WindowFrontEnd front_end({.scale = 1, .square_pixels = true, .linger = false});
+  machine::Machine machine(front_end, {});
+  front_end.watch(machine.vga());
+  // Written with no frame in between, as a program draws a screen and then
+  // reads a key: only the wait can show it.
+  DrawPattern(machine);
+  SDL_Event key = KeyDown(SDLK_SPACE, SDL_SCANCODE_SPACE);
+  ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+  key = Text(" ");
+  ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+  front_end.wait_for_key(0, machine.keyboard(), machine::KeyWait::kBlocking);
+  ExpectShowsTheAdapter(front_end, machine.vga(), true);
+}
+
 TEST(WindowFrontEnd, AfterTheProgramTheLastPictureStaysUntilAKeyIsPressed) {
   WindowFrontEnd front_end({.scale = 1, .square_pixels = true});
   machine::Machine machine(front_end, {});

@@ -74,8 +74,10 @@ PixelRect UsableArea(int scale, bool square_pixels) {
 WindowFrontEnd::WindowFrontEnd(WindowOptions options)
     : options_(options), fullscreen_(options.fullscreen) {
   // Presenting never waits for the display: the machine's own clock paces
-  // the frames.
+  // the frames. A software renderer draws into the window's own surface in
+  // memory, never into one that SDL would show through OpenGL.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   HeldStandardError looking_for_a_display;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw WindowUnavailable(std::string("no display can be opened: ") + SDL_GetError());
@@ -104,7 +106,12 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options)
 bool WindowFrontEnd::open_window(WindowOpening opening) {
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  const PixelRect inside = opening.inside;
+  PixelRect inside = opening.inside;
+  // Without a window manager (a bare X server) nothing moves and sizes a
+  // fullscreen window to cover the screen: it opens so, and is given its
+  // size in a window afterwards.
+  if (SDL_Rect screen{}; fullscreen_ && SDL_GetDisplayBounds(0, &screen) == 0)
+    inside = {screen.x, screen.y, screen.w, screen.h};
   window_ = SDL_CreateWindow(options_.title.c_str(), inside.x, inside.y, inside.width,
                              inside.height, flags);
   if (window_ == nullptr)
@@ -130,11 +137,10 @@ bool WindowFrontEnd::open_window(WindowOpening opening) {
       SDL_SetWindowMinimumSize(window_, smallest.width / 2, smallest.height / 2);
     }
   }
-  if (renderer_ == nullptr) {
-    // The window's own surface in memory, not one that OpenGL draws.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (renderer_ == nullptr)
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
+  if (fullscreen_)
+    SDL_SetWindowSize(window_, opening.inside.width, opening.inside.height);
   if (renderer_ != nullptr)
     picture_ = CreateWindowPicture(renderer_, options_.scaling);
   return picture_ != nullptr;
@@ -204,6 +210,10 @@ machine::MachineTime WindowFrontEnd::wait_for_key(machine::MachineTime now,
     handle_events(keyboard, nullptr);
     return now;
   }
+  // The picture as the program left it, which no frame may have shown yet:
+  // the wait can last until a key comes.
+  if (upload_current_picture())
+    draw();
   // A redraw the window system asks for (exposed, resized) comes as an event.
   const std::optional<machine::MachineTime> next_change =
       vga_ != nullptr ? NextBlinkTurnShown(*vga_, now) : std::nullopt;
@@ -241,12 +251,12 @@ bool WindowFrontEnd::upload(const machine::FrameImage& image) {
   return picture_ != nullptr && picture_->update(*shown_, *lines);
 }
 
-void WindowFrontEnd::upload_current_picture() {
+bool WindowFrontEnd::upload_current_picture() {
   if (vga_ == nullptr)
-    return;
+    return false;
   auto image = std::make_unique<machine::FrameImage>();
   vga_->render(*image);
-  upload(*image);
+  return upload(*image);
 }
 
 void WindowFrontEnd::draw() {

@@ -93,7 +93,8 @@ class WindowFrontEnd final : public InteractiveFrontEnd {
   // Writes the lines of `image` that differ from the picture shown into the
   // texture; returns false when none do.
   bool upload(const machine::FrameImage& image);
-  void upload_current_picture();
+  // Uploads the adapter's picture as it stands; false when it is the one shown.
+  bool upload_current_picture();
   void draw();
   void toggle_fullscreen();
   // Writes the picture shown as the next numbered PNG in the current folder.

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Resident memory of the window front end under Xvfb: the reader on the title
+# and then on the main menu, in a window of its default size and fullscreen,
+# on X screens of 1366x768, 1920x1080 and 3840x2160. Also says whether an
+# OpenGL library is mapped into the process (it should not be: Xvfb renders
+# nothing directly, so SDL's software renderer is chosen without loading GL).
+#
+#   bench/window_memory.sh [BUILD-DIR] [SECONDS]
+#
+# Needs Xvfb (Debian package xvfb) and a C compiler with the X11 headers.
+# Goal: at most 40 MB resident.
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-${VEL3_BUILD_DIR:-$top/build}}
+settle=${2:-4}
+vel3=$build/src/app/vel3
+issue=$build/issue
+
+if [[ ! -x $vel3 || ! -f $issue/Vel3.Dat ]]; then
+  echo "no vel3 or issue in $build: build it first (scripts/build)" >&2
+  exit 1
+fi
+if ! command -v Xvfb >/dev/null; then
+  echo "skipped: no Xvfb (Debian package xvfb)"
+  exit 0
+fi
+
+work=$(mktemp -d)
+started_pids=()
+cleanup() {
+  for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cc -O2 -o "$work/x11_press_key" "$top/bench/x11_press_key.c" -lX11
+
+resident_mb() {
+  awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
+}
+
+gl_mapped() {
+  if grep -qE 'libGL|libEGL|_dri\.so|libLLVM' "/proc/$1/maps"; then echo "GL mapped"; else echo "no GL"; fi
+}
+
+display=99
+while [[ -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+
+printf '%-10s %-11s %9s %9s  %s\n' screen window title menu libraries
+for screen in 1366x768 1920x1080 3840x2160; do
+  Xvfb ":$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  started_pids+=("$xvfb")
+  sleep 1
+  for mode in default fullscreen; do
+    options=(--frontend window --no-linger)
+    [[ $mode == fullscreen ]] && options+=(--fullscreen)
+    DISPLAY=":$display" "$vel3" "${options[@]}" "$issue" >"$work/window.log" 2>&1 &
+    pid=$!
+    started_pids+=("$pid")
+    sleep "$settle"
+    on_title=$(resident_mb "$pid")
+    DISPLAY=":$display" "$work/x11_press_key" vel3 Return
+    sleep "$settle"
+    printf '%-10s %-11s %6s MB %6s MB  %s\n' "$screen" "$mode" "$on_title" "$(resident_mb "$pid")" \
+      "$(gl_mapped "$pid")"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+done
