@@ -168,7 +168,8 @@ TEST_P(ManPageTest, DescribesWhatHelpLists) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, ManPageTest,
     testing::Values(PageCase{"vel3", VEL3_COMMAND, VEL3_MAN_PAGE},
-                    PageCase{"vel3-pack", VEL3_PACK_COMMAND, VEL3_PACK_MAN_PAGE}),
+                    PageCase{"vel3-pack", VEL3_PACK_COMMAND, VEL3_PACK_MAN_PAGE},
+                    PageCase{"vel3-textart", VEL3_TEXTART_COMMAND, VEL3_TEXTART_MAN_PAGE}),
     [](const testing::TestParamInfo<PageCase>& info) {
       std::string name = info.param.name;
       for (char& c : name)
