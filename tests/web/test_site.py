@@ -177,6 +177,22 @@ class TheIssueAsAWebSite(unittest.TestCase):
         shown = self.driver.execute_script('return document.querySelector("pre.art").textContent')
         self.assertEqual(shown, expected)
 
+    def test_an_entry_is_set_in_the_adapters_font_nine_by_sixteen_pixels_a_cell(self):
+        self.open(ENTRY["page"])
+        faces = self.driver.execute_async_script(
+            """
+            const done = arguments[0];
+            document.fonts.load('16px "vel3 VGA"', "A").then(
+              (faces) => done(faces.map((face) => face.status)), (error) => done(String(error)));
+            """
+        )
+        self.assertEqual(faces, ["loaded"])
+        size = self.driver.execute_script(
+            'const box = document.querySelector("pre.art").getBoundingClientRect();'
+            "return [box.width, box.height]"
+        )
+        self.assertEqual(size, [80 * 9, 16 * len(content_rows(ENTRY["file"]))])
+
     def test_every_cell_of_an_entry_has_its_attributes_colours(self):
         self.open(ENTRY["page"])
         expected = [

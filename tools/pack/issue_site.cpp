@@ -3,11 +3,13 @@
 #include <stdexcept>
 
 #include "frontends/png/png_file.h"
+#include "machine/adapter_font.h"
 #include "tools/pack/issue_contents.h"
 #include "tools/pack/issue_folder.h"
 #include "tools/pack/issue_render.h"
 #include "tools/pack/site_files.h"
 #include "tools/pack/site_html.h"
+#include "tools/pack/web_font.h"
 #include "tools/textart/render.h"
 
 namespace vel3::tools {
@@ -16,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kSearchIndexName = "search.json";
+constexpr std::string_view kFontName = "vga.ttf";
 constexpr std::string_view kReaderFolder = "reader";
 // What the web build is made of; a folder without these is not one.
 constexpr std::array<std::string_view, 3> kReaderFiles = {"index.html", "vel3.js", "vel3.wasm"};
@@ -39,6 +42,17 @@ void CopyReader(const fs::path& reader, const StagedFolder& staged) {
       throw std::runtime_error("cannot read " + file.path().string());
     staged.write_file(std::string(kReaderFolder) + "/" + file.path().filename().string(), *bytes);
   }
+}
+
+// The articles in the adapter's letters, made from the machine's own font:
+// the IBM VGA 8x16 glyphs of Debian's console-data, under the GPL.
+std::string FontRules() {
+  const std::string family(kWebFontFamily);
+  return "/* The adapter's font, the IBM VGA 8x16 glyphs of console-data (GPL-2.0). */\n"
+         "@font-face {\n  font-family: \"" +
+         family + "\";\n  src: url(\"" + std::string(kFontName) +
+         "\") format(\"truetype\");\n  font-display: swap;\n}\n.art {\n  font-family: \"" + family +
+         "\", \"DejaVu Sans Mono\", \"Liberation Mono\", monospace;\n}\n";
 }
 
 void WriteScreen(const IssueEntry& entry, const StagedFolder& staged) {
@@ -79,7 +93,12 @@ SiteResult BuildSite(const fs::path& folder, const fs::path& out, const SiteOpti
       WriteScreen(entry, staged);
     }
     staged.write_file(kSearchIndexName, SearchIndex(*entries));
-    staged.write_file("site.css", std::string(kSiteStyle) + "\n" + ColourRules(ModeThreeColours()));
+    staged.write_file(
+        "site.css", std::string(kSiteStyle) + "\n" + FontRules() + ColourRules(ModeThreeColours()));
+    staged.write_file(kFontName,
+                      TrueTypeFont(machine::kAdapterFont,
+                                   "The IBM VGA 8x16 glyphs of Debian's console-data, GPL-2.0; "
+                                   "outlines made by vel3-pack"));
     staged.write_file("search.js", kSearchScript);
     staged.write_file("look.js", kLookScript);
     if (options.reader)

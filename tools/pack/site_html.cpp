@@ -113,7 +113,8 @@ std::string PageHead(std::string_view title, std::string_view description,
   return "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
          std::string(title) + "</title>\n<meta name=\"description\" content=\"" +
-         std::string(description) + "\">\n<link rel=\"stylesheet\" href=\"site.css\">\n" +
+         std::string(description) +
+         "\">\n<link rel=\"stylesheet\" href=\"site.css\">\n<link rel=\"icon\" href=\"data:,\">\n" +
          std::string(head_extra) + "</head>\n<body>\n";
 }
 
