@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# installed_tree_test.sh BUILD: installs BUILD into a temporary prefix and runs
-# the installed commands from an empty folder, where vel3 must find the issue
-# installed beside it.
+# installed_tree_test.sh BUILD SOURCE: installs BUILD, built from SOURCE, into a
+# temporary prefix and runs the installed commands from an empty folder, where
+# vel3 must find the issue installed beside it.
 set -euo pipefail
 build=$1
+source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -19,9 +20,15 @@ for file in bin/vel3 bin/vel3-pack bin/vel3-textart share/vel3/issue/Vel3.Dat \
   [[ -f $prefix/$file ]] || fail "the install holds no $file"
 done
 
+# A build from a git checkout names its commit too.
+expected="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+if git -C "$source" rev-parse HEAD >/dev/null 2>&1; then
+  expected+=" (commit $(git -C "$source" rev-parse --short=12 HEAD)"
+fi
 for command in vel3 vel3-pack vel3-textart; do
   version=$("$prefix/bin/$command" --version)
-  [[ $version == "$command "* ]] || fail "$command --version printed '$version'"
+  [[ $version == "$command $expected"* ]] ||
+    fail "$command --version printed '$version', not '$command $expected...'"
 done
 
 mkdir "$work/empty"
