@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Processor time of the terminal and window front ends while the reader sits
-# on the title scroller and then idles on the main menu, each for a number of
-# seconds (10 by default): the terminal inside tmux, the window under Xvfb.
+# Processor time and wake-ups of the terminal and window front ends while the
+# reader sits on the title scroller, idles on the main menu and then on the
+# first section's list with its spinning caption, each for a number of seconds
+# (10 by default): the terminal inside tmux, the window under Xvfb.
 #
 #   bench/frontend_cpu.sh [BUILD-DIR] [SECONDS]
 #
 # Needs tmux for the terminal, and Xvfb (Debian package xvfb), a C compiler
 # and the X11 headers for the window; a front end whose tools are missing is
 # skipped. The figures are percentages of one core taken by the vel3 process
-# alone, and, in brackets, by the tmux server or the X server that shows it.
-# Goals: under 1% idle on the menu, under 5% with the scroller.
+# alone, its wake-ups a second (the times its threads went to sleep and were
+# woken or preempted: context switches, from /proc), and, in brackets, the
+# processor time of the tmux server or the X server that shows it.
+# Goals: idle on the menu at most 0.1% and 10 wake-ups a second; the title
+# scroller and the spinner at most 0.5%.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +26,8 @@ ticks_per_second=$(getconf CLK_TCK)
 # to come in after Enter.
 title_settles=3
 menu_settles=4
+# Time for the menu to give way to the first section's list after Enter.
+section_settles=6
 
 if [[ ! -x $vel3 || ! -f $issue/Vel3.Dat ]]; then
   echo "no vel3 or issue in $build: build it first (scripts/build)" >&2
@@ -41,36 +47,54 @@ cpu_ticks() {
   awk '{ print $14 + $15 }' "/proc/$1/stat"
 }
 
-# Percent of one core that the processes used over the next $seconds.
+# Context switches of every thread of a process so far.
+context_switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(non)?voluntary_ctxt_switches:/ { total += $2 } END { print total + 0 }'
+}
+
+percent() {
+  awk -v t="$1" -v s="$seconds" -v hz="$ticks_per_second" \
+    'BEGIN { printf "%.2f%%", 100 * t / (s * hz) }'
+}
+
+# Over the next $seconds: the percent of one core the vel3 process used, its
+# wake-ups a second, and the percent the server used.
 measure() {
-  local before=() pid
-  for pid in "$@"; do before+=("$(cpu_ticks "$pid")"); done
+  local pid=$1 server=$2
+  local ticks_before switches_before server_before
+  ticks_before=$(cpu_ticks "$pid")
+  switches_before=$(context_switches "$pid")
+  server_before=$(cpu_ticks "$server")
   sleep "$seconds"
-  local i=0 figures=()
-  for pid in "$@"; do
-    local after
-    after=$(cpu_ticks "$pid")
-    figures+=("$(awk -v t=$((after - before[i])) -v s="$seconds" -v hz="$ticks_per_second" \
-      'BEGIN { printf "%.1f%%", 100 * t / (s * hz) }')")
-    i=$((i + 1))
-  done
-  echo "${figures[@]}"
+  local ticks switches server_ticks
+  ticks=$(($(cpu_ticks "$pid") - ticks_before))
+  switches=$(($(context_switches "$pid") - switches_before))
+  server_ticks=$(($(cpu_ticks "$server") - server_before))
+  echo "$(percent "$ticks") $(awk -v n="$switches" -v s="$seconds" 'BEGIN { printf "%.1f", n / s }') \
+$(percent "$server_ticks")"
 }
 
 report() {
-  local front_end=$1 phase=$2 own=$3 server=$4
-  printf '%-9s %-22s %7s   (%s %s)\n' "$front_end" "$phase" "$own" "$5" "$server"
+  local front_end=$1 phase=$2 own=$3 wake_ups=$4 server=$5 server_name=$6
+  printf '%-9s %-26s %7s %7s/s   (%s %s)\n' "$front_end" "$phase" "$own" "$wake_ups" \
+    "$server_name" "$server"
 }
 
 run_phases() {
   local front_end=$1 vel3_pid=$2 server_pid=$3 server_name=$4 press_enter=$5
+  local own wake_ups server
   sleep "$title_settles"
-  read -r own server <<<"$(measure "$vel3_pid" "$server_pid")"
-  report "$front_end" "title scroller" "$own" "$server" "$server_name"
+  read -r own wake_ups server <<<"$(measure "$vel3_pid" "$server_pid")"
+  report "$front_end" "title scroller" "$own" "$wake_ups" "$server" "$server_name"
   $press_enter
   sleep "$menu_settles"
-  read -r own server <<<"$(measure "$vel3_pid" "$server_pid")"
-  report "$front_end" "idle on the main menu" "$own" "$server" "$server_name"
+  read -r own wake_ups server <<<"$(measure "$vel3_pid" "$server_pid")"
+  report "$front_end" "idle on the main menu" "$own" "$wake_ups" "$server" "$server_name"
+  $press_enter
+  sleep "$section_settles"
+  read -r own wake_ups server <<<"$(measure "$vel3_pid" "$server_pid")"
+  report "$front_end" "section list spinner" "$own" "$wake_ups" "$server" "$server_name"
 }
 
 bench_terminal() {
@@ -113,6 +137,6 @@ bench_window() {
   kill "$pid" "$xvfb" 2>/dev/null || true
 }
 
-echo "processor time, percent of one core, over $seconds s each"
+echo "processor time (percent of one core) and wake-ups of vel3, over $seconds s each"
 bench_terminal
 bench_window
