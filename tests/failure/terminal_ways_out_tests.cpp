@@ -140,5 +140,38 @@ TEST(TerminalWaysOut, ASignalIgnoredWhenVel3StartsStaysIgnored) {
   EXPECT_TRUE(SameModes(run.modes(), run.initial_modes()));
 }
 
+TEST(TerminalWaysOut, AnOutputThatCannotBeWrittenEndsWith74AndTheTerminalBack) {
+  struct Case {
+    const char* way;
+    // The shell's words before vel3 and its --record target.
+    std::string before;
+    std::string target;
+  };
+  IssueFolder folder;
+  folder.WriteIndex(StandardIndex());
+  const Case cases[] = {
+      {"--record into a pipe whose reader has gone", "exec 3> >(exit 0); sleep 0.2;", "/dev/fd/3"},
+      {"--record under a file-size limit", "ulimit -f 1;", (folder.path() / "big.gif").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    const std::string command = c.before + " exec '" + VEL3_EXECUTABLE +
+                                "' --frontend terminal --record '" + c.target + "' '" +
+                                folder.path().string() + "'";
+    PtyRun run(kColumns, kRows, {"/bin/bash", "-c", command});
+    // The recording fails within the title's first frames.
+    const int status = run.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 74) << status;
+    EXPECT_TRUE(SameModes(run.modes(), run.initial_modes()));
+    const std::string output = run.output();
+    const std::size_t given_back = output.rfind("\x1b[?25h");
+    ASSERT_NE(given_back, std::string::npos);
+    TerminalInterpreter terminal(kColumns, kRows);
+    terminal.feed(std::string_view(output).substr(0, given_back + 6));
+    EXPECT_TRUE(terminal.wrapping());
+    EXPECT_TRUE(terminal.cursor_visible());
+  }
+}
+
 }  // namespace
 }  // namespace vel3::magazine_tests

@@ -349,8 +349,5 @@ void TerminalSession::take_wake_ups() {
   }
 }
 
-void GiveBackTerminal() {
-  GiveTerminalBack();
-}
 
 }  // namespace vel3::frontends

@@ -74,10 +74,4 @@ class TerminalSession {
   bool ended_ = false;
 };
 
-// Gives the terminal of the session that runs back now, as end() does but
-// keeping the session: for a way out that cannot reach the session (an
-// output that failed deep inside). Async-signal-safe; does nothing when no
-// session runs or it was given back already.
-void GiveBackTerminal();
-
 }  // namespace vel3::frontends
