@@ -18,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -138,6 +139,37 @@ TEST(TerminalWaysOut, ASignalIgnoredWhenVel3StartsStaysIgnored) {
   const int status = run.wait();
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_TRUE(SameModes(run.modes(), run.initial_modes()));
+}
+
+TEST(TerminalColoursChosen, ColoursOptionOverridesWhatTheTerminalAnnounces) {
+  struct Case {
+    const char* kind;
+    // The kinds of colour sequence it may send.
+    std::set<std::string> allowed;
+  };
+  const Case cases[] = {{"16", {"8", "bright"}}, {"256", {"256"}}, {"8", {"8"}}};
+  const auto coloured = [](const std::string& output) {
+    TerminalInterpreter terminal(80, 25);
+    terminal.feed(output);
+    return !terminal.colour_kinds().empty();
+  };
+  IssueFolder folder;
+  folder.WriteIndex(StandardIndex());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::string command = std::string("COLORTERM=truecolor exec '") + VEL3_EXECUTABLE +
+                                "' --frontend terminal --colours " + c.kind + " '" +
+                                folder.path().string() + "'";
+    PtyRun run(80, 25, {"/bin/sh", "-c", command});
+    ASSERT_TRUE(run.wait_for_output(coloured));
+    run.signal(SIGTERM);
+    run.wait();
+    TerminalInterpreter terminal(80, 25);
+    terminal.feed(run.output());
+    EXPECT_TRUE(terminal.faults().empty()) << terminal.faults().front();
+    for (const std::string& kind : terminal.colour_kinds())
+      EXPECT_EQ(c.allowed.count(kind), 1u) << kind;
+  }
 }
 
 TEST(TerminalWaysOut, AnOutputThatCannotBeWrittenEndsWith74AndTheTerminalBack) {
