@@ -11,20 +11,6 @@
 namespace vel3::app {
 namespace {
 
-// "vel3 — issue" for the magazine in the folder issue (or issue/, or . in
-// it); the folder as it was named, not where a link to it leads.
-std::string WindowTitle(const std::filesystem::path& folder) {
-  std::filesystem::path named = folder.lexically_normal();
-  if (!named.has_filename())
-    named = named.parent_path();
-  if (named.empty() || named == "." || named == "..") {
-    std::error_code error;
-    named = std::filesystem::weakly_canonical(folder, error);
-  }
-  const std::string name = named.filename().string();
-  return name.empty() || name == "/" ? "vel3" : "vel3 \u2014 " + name;
-}
-
 frontends::WindowOptions WindowOptionsOf(const CommandLine& command_line) {
   return frontends::WindowOptions{
       .scale = command_line.scale,
@@ -38,6 +24,18 @@ frontends::WindowOptions WindowOptionsOf(const CommandLine& command_line) {
 }
 
 }  // namespace
+
+std::string WindowTitle(const std::filesystem::path& folder) {
+  std::filesystem::path named = folder.lexically_normal();
+  if (!named.has_filename())
+    named = named.parent_path();
+  if (named.empty() || named == "." || named == "..") {
+    std::error_code error;
+    named = std::filesystem::weakly_canonical(folder, error);
+  }
+  const std::string name = named.filename().string();
+  return name.empty() || name == "/" ? "vel3" : "vel3 \u2014 " + name;
+}
 
 std::unique_ptr<frontends::InteractiveFrontEnd> OpenInteractiveFrontEnd(
     const CommandLine& command_line, std::string& error) {

@@ -2,6 +2,7 @@
 
 // The front ends for a person: the window, or the terminal.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,5 +17,10 @@ namespace vel3::app {
 // null, with a message that says how to choose, when it cannot be opened.
 std::unique_ptr<frontends::InteractiveFrontEnd> OpenInteractiveFrontEnd(
     const CommandLine& command_line, std::string& error);
+
+// The window's title for the magazine in `folder`: "vel3 — issue" for the
+// folder issue (or issue/, or . in it), the folder as it was named rather
+// than where a link to it leads; "vel3" for the root.
+std::string WindowTitle(const std::filesystem::path& folder);
 
 }  // namespace vel3::app
