@@ -109,8 +109,11 @@ LineSpan SharpScaler::target_lines_reached(LineSpan source_lines) const {
   return {first, last};
 }
 
-void SharpScaler::filter_row(const std::uint8_t* source, std::uint8_t* row) const {
-  const int bytes = bytes_per_pixel_;
+template <int kBytes>
+void SharpScaler::filter_row_of(const std::uint8_t* source, std::uint8_t* row) const {
+  // A known number of bytes a pixel lets the compiler copy and sum them
+  // without a loop; 0 stands for any other number.
+  const int bytes = kBytes != 0 ? kBytes : bytes_per_pixel_;
   for (int x = 0; x < target_.width; ++x) {
     const std::uint8_t* from = source + static_cast<std::size_t>(columns_.first[x]) * bytes;
     std::uint8_t* to = row + static_cast<std::size_t>(x) * bytes;
@@ -126,6 +129,24 @@ void SharpScaler::filter_row(const std::uint8_t* source, std::uint8_t* row) cons
         sum += static_cast<std::uint32_t>(weights[tap]) * from[tap * bytes + channel];
       to[channel] = static_cast<std::uint8_t>(sum >> kWeightBits);
     }
+  }
+}
+
+void SharpScaler::filter_row(const std::uint8_t* source, std::uint8_t* row) const {
+  if (target_.width == source_.width) {
+    std::memcpy(row, source, RowBytes(target_, bytes_per_pixel_));
+    return;
+  }
+  switch (bytes_per_pixel_) {
+    case 4:
+      filter_row_of<4>(source, row);
+      break;
+    case 3:
+      filter_row_of<3>(source, row);
+      break;
+    default:
+      filter_row_of<0>(source, row);
+      break;
   }
 }
 

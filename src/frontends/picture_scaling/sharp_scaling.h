@@ -84,7 +84,10 @@ class SharpScaler {
   };
   static Taps TapsFor(int source_length, int target_length);
 
+  // Filters one source line to the output's width.
   void filter_row(const std::uint8_t* source, std::uint8_t* row) const;
+  template <int kBytes>
+  void filter_row_of(const std::uint8_t* source, std::uint8_t* row) const;
 
   PixelSize source_;
   PixelSize target_;
