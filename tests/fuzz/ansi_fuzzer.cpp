@@ -1,10 +1,12 @@
-// The ANSI and SAUCE import on arbitrary files.
+// The ANSI, XBin, binary text and SAUCE import on arbitrary files.
 //
 // What must hold: SplitSauce gives a leading part of the file, and a record's
 // texts fit their fields (title 35, author and group 20, comment lines 64);
 // ImportAnsi gives at most 4096 rows or fails with an error that names the
 // file and a line of it, or, for a SAUCE width it refuses, no line; a file of plain bytes (no escape, no 1Ah, no SAUCE)
-// that stays within 4096 rows always imports.
+// that stays within 4096 rows always imports. ImportXBin and ImportBinaryText
+// give at most 4096 rows or fail with an error that names the file and no
+// place in it.
 
 #include <algorithm>
 #include <cstddef>
@@ -14,6 +16,7 @@
 
 #include "fuzz_machine.h"
 #include "tools/ansi/ansi_art.h"
+#include "tools/ansi/binary_art.h"
 #include "tools/ansi/sauce.h"
 
 namespace {
@@ -43,6 +46,17 @@ void CheckSauce(std::span<const std::uint8_t> bytes) {
   Require(split.content.size() == bytes.size() - 128 - block, "the art does not end at the record");
 }
 
+template <typename Import>
+void CheckCellImport(Import import) {
+  try {
+    const vel3::tools::BinaryArt art = import();
+    Require(art.rows.size() <= kMostRows, "more than 4096 rows of cells");
+  } catch (const vel3::tools::TextArtError& error) {
+    Require(error.file() == kName, "a cell format's error names another file");
+    Require(error.line() == 0 && error.column() == 0, "a cell format's error has a place");
+  }
+}
+
 int LinesOf(std::span<const std::uint8_t> bytes) {
   return 1 + static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
@@ -52,6 +66,12 @@ int LinesOf(std::span<const std::uint8_t> bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   CheckSauce(bytes);
+  CheckCellImport([&] {
+    return vel3::tools::ImportXBin(bytes, kName, vel3::tools::WideArt::kCrop,
+                                   vel3::tools::OwnLook::kApproximate);
+  });
+  CheckCellImport(
+      [&] { return vel3::tools::ImportBinaryText(bytes, kName, vel3::tools::WideArt::kCrop); });
 
   const bool plain = std::none_of(bytes.begin(), bytes.end(),
                                   [](std::uint8_t b) { return b == 0x1B || b == 0x1A; }) &&

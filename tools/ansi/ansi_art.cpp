@@ -18,9 +18,6 @@ constexpr int kTabWidth = 8;
 // Far more than any art needs; a cursor move past it is a broken file.
 constexpr int kMaxRows = 4096;
 constexpr int kMaxParameters = 16;
-// The widest art SAUCE describes that is drawn; anything wider is a broken
-// record rather than a picture.
-constexpr int kMaxColumns = 1024;
 constexpr std::uint8_t kBright = 0x08;
 
 // ANSI numbers its colours red-green-yellow first; the PC attribute blue first.
@@ -283,7 +280,7 @@ int ArtWidth(const std::optional<SauceRecord>& sauce, WideArt wide, const std::s
   if (!sauce || sauce->width_columns <= kRowCells)
     return kRowCells;
   const int width = sauce->width_columns;
-  if (width > kMaxColumns) {
+  if (width > kMostArtColumns) {
     throw TextArtError(name, 0, 0,
                        "its SAUCE record gives a width of " + std::to_string(width) +
                            " columns, more than any art is drawn at");

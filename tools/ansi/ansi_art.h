@@ -47,6 +47,10 @@ struct SauceRecord {
   bool ice_colours() const { return (flags & 0x01) != 0; }
 };
 
+// The widest art drawn (SAUCE or XBin width); anything wider is a broken
+// record rather than a picture.
+inline constexpr int kMostArtColumns = 1024;
+
 // What to do with art wider than the screen's 80 columns.
 enum class WideArt {
   kRefuse,

@@ -21,8 +21,6 @@ constexpr std::uint8_t kNonBlink = 0x08;
 constexpr std::uint8_t kFiveHundredTwelve = 0x10;
 constexpr std::uint8_t kBright = 0x08;
 constexpr std::uint8_t kSauceBinaryText = 5;
-// The widest art drawn; anything wider is a broken header.
-constexpr int kMaxColumns = 1024;
 constexpr int kMaxRows = 4096;
 
 // The adapter's palette in six-bit DAC values, as XBin stores palettes.
@@ -48,7 +46,7 @@ std::vector<TextArtRow> RowsOf(std::span<const std::uint8_t> cells, int width, i
 }
 
 void CheckWidth(int width, WideArt wide, const std::string& name) {
-  if (width < 1 || width > kMaxColumns)
+  if (width < 1 || width > kMostArtColumns)
     Fail(name, "its header gives a width of " + std::to_string(width) + " columns");
   if (width > kRowCells && wide == WideArt::kRefuse) {
     Fail(name, "it is " + std::to_string(width) +
