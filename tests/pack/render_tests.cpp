@@ -101,8 +101,9 @@ TEST_F(Render, DrawsAsManyRowsAsAskedOrAll) {
     ASSERT_EQ(picture.height, c.height) << c.name;
     EXPECT_EQ(picture.width, 720) << c.name;
     // Row 30 is drawn only in a picture tall enough to hold it.
-    if (picture.height >= 30 * 16)
+    if (picture.height >= 30 * 16) {
       EXPECT_TRUE(AnyOf(picture, 0, 29 * 16, 720, 16, kLightRed)) << c.name;
+    }
   }
   EXPECT_EQ(tools::RenderedRows(rows, {.rows = 0}), "rows 1-30 of 30");
 }
