@@ -5,10 +5,6 @@
 
 #include "tools/pack/issue_export.h"
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-
 #include "pack_test.h"
 #include "tools/ansi/ansi_art.h"
 #include "tools/ansi/sauce.h"
@@ -182,13 +178,7 @@ TEST(BundledIssueExport, ReadsEveryEntryOfTheMenu) {
 
 class ExportCommand : public ::testing::Test {
  protected:
-  int Run(const std::string& arguments) {
-    const std::string command = std::string(VEL3_PACK) + " " + arguments + " >" +
-                                (work_.path() / "stdout.txt").string() + " 2>" +
-                                (work_.path() / "stderr.txt").string();
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
+  int Run(const std::string& arguments) { return RunPack(arguments, work_.path()); }
   std::string Out() const { return ReadFile(work_.path() / "stdout.txt"); }
   std::string Err() const { return ReadFile(work_.path() / "stderr.txt"); }
 

@@ -2,14 +2,16 @@
 
 // What the packer's tests share: a small issue source folder made by the
 // test (a manifest with every section of the menu, its entries sharing three
-// sources, one of them ANSI art), the rows those sources become, and readers
-// for findings.
+// sources, one of them ANSI art), the rows those sources become, readers
+// for findings, and vel3-pack run as a process.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -154,6 +156,16 @@ inline std::string Listed(const tools::Findings& findings) {
   for (const tools::Finding& finding : findings.list())
     text += tools::FormatFinding(finding) + "\n";
   return text;
+}
+
+// vel3-pack (the built command) as a process, its standard output and error
+// kept in files of `folder`. Returns its exit status, -1 when it did not exit.
+inline int RunPack(const std::string& arguments, const std::filesystem::path& folder) {
+  const std::string command = std::string(VEL3_PACK) + " " + arguments + " >" +
+                              (folder / "stdout.txt").string() + " 2>" +
+                              (folder / "stderr.txt").string();
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
 // The first finding whose message holds `part`, or nullptr.

@@ -4,9 +4,6 @@
 
 #include "tools/pack/issue_site.h"
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <regex>
 
 #include "pack_test.h"
@@ -89,13 +86,11 @@ TEST(SiteSections, GoByTheirMenuNames) {
 
 class SiteCommand : public ::testing::Test {
  protected:
+  // `vel3-pack site` of the bundled issue into site_.
   int Run(const std::string& arguments) {
-    const std::string command = std::string(VEL3_PACK) + " site " + VEL3_BUNDLED_ISSUE + " " +
-                                site_.string() + " " + arguments + " >" +
-                                (work_.path() / "stdout.txt").string() + " 2>" +
-                                (work_.path() / "stderr.txt").string();
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return RunPack(
+        "site " + std::string(VEL3_BUNDLED_ISSUE) + " " + site_.string() + " " + arguments,
+        work_.path());
   }
   std::string Out() const { return ReadFile(work_.path() / "stdout.txt"); }
   std::string Err() const { return ReadFile(work_.path() / "stderr.txt"); }
