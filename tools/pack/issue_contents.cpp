@@ -1,6 +1,7 @@
 #include "tools/pack/issue_contents.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "shell/section_table.h"
 #include "tools/pack/issue_check.h"
@@ -49,6 +50,26 @@ std::optional<std::vector<IssueEntry>> ReadIssueEntries(const std::filesystem::p
     }
   }
   return entries;
+}
+
+MadeFolder MakeFolderOfIssue(const std::filesystem::path& folder, const std::filesystem::path& out,
+                             std::string_view mark, Findings& findings, const FolderWriter& write) {
+  const std::optional<std::vector<IssueEntry>> entries = ReadIssueEntries(folder, findings);
+  if (!entries)
+    return {};
+  if (const std::optional<std::string> refusal = ReplaceRefusal(out, folder, mark)) {
+    findings.error(out.string(), 0, 0, *refusal);
+    return {};
+  }
+  try {
+    StagedFolder staged(out);
+    write(*entries, staged);
+    staged.commit();
+  } catch (const std::exception& error) {
+    findings.error(out.string(), 0, 0, error.what());
+    return {};
+  }
+  return {true, entries->size()};
 }
 
 }  // namespace vel3::tools

@@ -7,8 +7,10 @@
 // content file.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/pack/finding.h"
@@ -43,5 +45,22 @@ struct IssueEntry {
 // findings say why. Warnings are kept in findings.
 std::optional<std::vector<IssueEntry>> ReadIssueEntries(const std::filesystem::path& folder,
                                                         Findings& findings);
+
+class StagedFolder;
+
+struct MadeFolder {
+  bool written = false;
+  std::size_t entries = 0;
+};
+
+// Reads the entries of the issue `folder` and has `write` put what is made of
+// them into a folder that replaces OUT whole once it is complete. OUT is
+// replaced only when it is absent, empty or holds `mark` (a file every folder
+// of its kind holds), and stays as it was on failure; `write` throws
+// std::exception to fail, with a message that names the file.
+using FolderWriter =
+    std::function<void(const std::vector<IssueEntry>& entries, const StagedFolder& staged)>;
+MadeFolder MakeFolderOfIssue(const std::filesystem::path& folder, const std::filesystem::path& out,
+                             std::string_view mark, Findings& findings, const FolderWriter& write);
 
 }  // namespace vel3::tools

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "shell/section_table.h"
 #include "tools/pack/entry_export.h"
 #include "tools/pack/issue_contents.h"
 #include "tools/pack/issue_folder.h"
@@ -57,41 +58,32 @@ std::string SauceDateToday() {
   return text;
 }
 
-ExportResult ExportIssue(const fs::path& folder, const fs::path& out, ExportFormats formats,
-                         const std::string& date, Findings& findings) {
-  const std::optional<std::vector<IssueEntry>> entries = ReadIssueEntries(folder, findings);
-  if (!entries)
-    return {};
-  const std::string mark = entries->front().slug() + (formats.ansi ? ".ans" : ".txt");
-  if (const std::optional<std::string> refusal = ReplaceRefusal(out, folder, mark)) {
-    findings.error(out.string(), 0, 0, *refusal);
-    return {};
-  }
-  try {
-    StagedFolder staged(out);
-    for (const IssueEntry& entry : *entries) {
-      if (formats.text)
-        staged.write_file(entry.slug() + ".txt", PlainTextOf(entry.rows));
-      if (formats.ansi) {
-        const AnsiExport art = AnsiArtOf(entry, date);
-        const std::string name = entry.slug() + ".ans";
-        for (const std::string& lost : art.lost_cells) {
-          Finding finding = MakeFinding(Severity::kWarning, (out / name).string(), 0, 0, lost);
-          finding.section = entry.key;
-          finding.entry = entry.item;
-          findings.add(std::move(finding));
-        }
-        staged.write_file(name, art.bytes);
-      }
-    }
-    if (formats.ansi)
-      staged.write_file(kManifestName, ManifestOf(*entries));
-    staged.commit();
-  } catch (const std::exception& error) {
-    findings.error(out.string(), 0, 0, error.what());
-    return {};
-  }
-  return {true, entries->size()};
+MadeFolder ExportIssue(const fs::path& folder, const fs::path& out, ExportFormats formats,
+                       const std::string& date, Findings& findings) {
+  // Every export holds the first entry of the menu's first section.
+  const std::string mark =
+      std::string(shell::SectionTable.front().key) + "-1" + (formats.ansi ? ".ans" : ".txt");
+  return MakeFolderOfIssue(folder, out, mark, findings,
+                           [&](const std::vector<IssueEntry>& entries, const StagedFolder& staged) {
+                             for (const IssueEntry& entry : entries) {
+                               if (formats.text)
+                                 staged.write_file(entry.slug() + ".txt", PlainTextOf(entry.rows));
+                               if (formats.ansi) {
+                                 const AnsiExport art = AnsiArtOf(entry, date);
+                                 const std::string name = entry.slug() + ".ans";
+                                 for (const std::string& lost : art.lost_cells) {
+                                   Finding finding = MakeFinding(Severity::kWarning,
+                                                                 (out / name).string(), 0, 0, lost);
+                                   finding.section = entry.key;
+                                   finding.entry = entry.item;
+                                   findings.add(std::move(finding));
+                                 }
+                                 staged.write_file(name, art.bytes);
+                               }
+                             }
+                             if (formats.ansi)
+                               staged.write_file(kManifestName, ManifestOf(entries));
+                           });
 }
 
 }  // namespace vel3::tools

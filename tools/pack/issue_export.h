@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/pack/finding.h"
+#include "tools/pack/issue_contents.h"
 
 namespace vel3::tools {
 
@@ -20,12 +21,8 @@ struct ExportFormats {
 // Writes OUT whole, replacing an earlier export (a folder holding the first
 // entry's file) and nothing else; OUT stays as it was on failure. `date` is
 // the SAUCE date, CCYYMMDD. Returns whether it wrote OUT and how many entries.
-struct ExportResult {
-  bool written = false;
-  std::size_t entries = 0;
-};
-ExportResult ExportIssue(const std::filesystem::path& folder, const std::filesystem::path& out,
-                         ExportFormats formats, const std::string& date, Findings& findings);
+MadeFolder ExportIssue(const std::filesystem::path& folder, const std::filesystem::path& out,
+                       ExportFormats formats, const std::string& date, Findings& findings);
 
 // Today's date as SAUCE writes it (CCYYMMDD), or that of SOURCE_DATE_EPOCH
 // when it is set, so that an export can be made again byte for byte.

@@ -68,7 +68,7 @@ void WriteScreen(const IssueEntry& entry, const StagedFolder& staged) {
 
 }  // namespace
 
-SiteResult BuildSite(const fs::path& folder, const fs::path& out, const SiteOptions& options,
+MadeFolder BuildSite(const fs::path& folder, const fs::path& out, const SiteOptions& options,
                      Findings& findings) {
   if (options.reader) {
     if (const std::optional<std::string> fault = ReaderFault(*options.reader)) {
@@ -76,39 +76,28 @@ SiteResult BuildSite(const fs::path& folder, const fs::path& out, const SiteOpti
       return {};
     }
   }
-  const std::optional<std::vector<IssueEntry>> entries = ReadIssueEntries(folder, findings);
-  if (!entries)
-    return {};
-  if (const std::optional<std::string> refusal = ReplaceRefusal(out, folder, kSearchIndexName)) {
-    findings.error(out.string(), 0, 0, *refusal);
-    return {};
-  }
   const SiteLinks links{.reader = options.reader.has_value()};
-  try {
-    StagedFolder staged(out);
-    staged.write_file("index.html", IndexPage(options.title, *entries, links));
-    for (std::size_t index = 0; index < entries->size(); ++index) {
-      const IssueEntry& entry = (*entries)[index];
-      staged.write_file(EntryPageName(entry), EntryPage(options.title, *entries, index, links));
-      WriteScreen(entry, staged);
-    }
-    staged.write_file(kSearchIndexName, SearchIndex(*entries));
-    staged.write_file(
-        "site.css", std::string(kSiteStyle) + "\n" + FontRules() + ColourRules(ModeThreeColours()));
-    staged.write_file(kFontName,
-                      TrueTypeFont(machine::kAdapterFont,
-                                   "The IBM VGA 8x16 glyphs of Debian's console-data, GPL-2.0; "
-                                   "outlines made by vel3-pack"));
-    staged.write_file("search.js", kSearchScript);
-    staged.write_file("look.js", kLookScript);
-    if (options.reader)
-      CopyReader(*options.reader, staged);
-    staged.commit();
-  } catch (const std::exception& error) {
-    findings.error(out.string(), 0, 0, error.what());
-    return {};
-  }
-  return {true, entries->size()};
+  return MakeFolderOfIssue(
+      folder, out, kSearchIndexName, findings,
+      [&](const std::vector<IssueEntry>& entries, const StagedFolder& staged) {
+        staged.write_file("index.html", IndexPage(options.title, entries, links));
+        for (std::size_t index = 0; index < entries.size(); ++index) {
+          staged.write_file(EntryPageName(entries[index]),
+                            EntryPage(options.title, entries, index, links));
+          WriteScreen(entries[index], staged);
+        }
+        staged.write_file(kSearchIndexName, SearchIndex(entries));
+        staged.write_file("site.css", std::string(kSiteStyle) + "\n" + FontRules() +
+                                          ColourRules(ModeThreeColours()));
+        staged.write_file(kFontName,
+                          TrueTypeFont(machine::kAdapterFont,
+                                       "The IBM VGA 8x16 glyphs of Debian's console-data, GPL-2.0; "
+                                       "outlines made by vel3-pack"));
+        staged.write_file("search.js", kSearchScript);
+        staged.write_file("look.js", kLookScript);
+        if (options.reader)
+          CopyReader(*options.reader, staged);
+      });
 }
 
 }  // namespace vel3::tools

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tools/pack/finding.h"
+#include "tools/pack/issue_contents.h"
 
 namespace vel3::tools {
 
@@ -23,14 +24,9 @@ struct SiteOptions {
   std::optional<std::filesystem::path> reader;
 };
 
-struct SiteResult {
-  bool written = false;
-  std::size_t entries = 0;
-};
-
 // Writes OUT whole, replacing an earlier site (a folder holding search.json)
 // and nothing else; OUT stays as it was on failure.
-SiteResult BuildSite(const std::filesystem::path& folder, const std::filesystem::path& out,
+MadeFolder BuildSite(const std::filesystem::path& folder, const std::filesystem::path& out,
                      const SiteOptions& options, Findings& findings);
 
 }  // namespace vel3::tools

@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
   if (*site) {
     if (!reader.empty())
       site_options.reader = reader;
-    const vel3::tools::SiteResult result =
+    const vel3::tools::MadeFolder result =
         vel3::tools::BuildSite(site_folder, site_out, site_options, findings);
     if (result.written) {
       std::cout << "vel3-pack: wrote the site of " << result.entries << " entries into " << site_out
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     return Report(findings, result.written);
   }
   if (*export_command) {
-    const vel3::tools::ExportResult result = vel3::tools::ExportIssue(
+    const vel3::tools::MadeFolder result = vel3::tools::ExportIssue(
         exported, export_out, formats, vel3::tools::SauceDateToday(), findings);
     if (result.written) {
       std::cout << "vel3-pack: wrote " << result.entries << " entries into " << export_out << "\n";
