@@ -132,8 +132,24 @@ TEST_F(SiteCommand, TakesTheReaderFromAWebBuildAndLinksEachEntryToIt) {
     work_.Write(std::string("web/") + name, name);
   ASSERT_EQ(Run("--reader " + reader.string()), 0) << Err();
   EXPECT_EQ(ReadFile(site_ / "reader" / "vel3.wasm"), "vel3.wasm");
+  // Its vel3.data holds none of the bundled issue's content files.
+  EXPECT_NE(Err().find("warning: the reader was built with another issue"), std::string::npos)
+      << Err();
   EXPECT_NE(ReadFile(site_ / "arti-4.html").find("href=\"reader/#arti/4\""), std::string::npos);
   EXPECT_NE(ReadFile(site_ / "index.html").find("href=\"reader/\""), std::string::npos);
+}
+
+TEST_F(SiteCommand, TakesAReaderBuiltWithTheIssueWithoutAWord) {
+  const fs::path reader = work_.path() / "web";
+  fs::create_directories(reader);
+  for (const char* name : {"index.html", "vel3.js", "vel3.wasm"})
+    work_.Write(std::string("web/") + name, name);
+  std::string data;
+  for (const fs::directory_entry& file : fs::directory_iterator(VEL3_BUNDLED_ISSUE))
+    data += ReadFile(file.path());
+  work_.Write("web/vel3.data", data);
+  ASSERT_EQ(Run("--reader " + reader.string()), 0) << Err();
+  EXPECT_EQ(Err(), "");
 }
 
 TEST_F(SiteCommand, RefusesAReaderFolderThatIsNoWebBuild) {

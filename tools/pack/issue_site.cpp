@@ -55,6 +55,33 @@ std::string FontRules() {
          "\", \"DejaVu Sans Mono\", \"Liberation Mono\", monospace;\n}\n";
 }
 
+// The web build carries its issue in vel3.data, the files one after another;
+// a reader built with another issue would open other entries than the pages
+// link to.
+void CheckReaderIssue(const fs::path& reader, const std::vector<IssueEntry>& entries,
+                      Findings& findings) {
+  const fs::path data = reader / "vel3.data";
+  const std::optional<std::string> bytes = ReadIssueFile(data);
+  if (!bytes) {
+    findings.warning(data.string(), 0, 0,
+                     "cannot be read: which issue the reader reads is not known");
+    return;
+  }
+  for (const IssueEntry& entry : entries) {
+    std::string content;
+    for (const TextArtRow& row : entry.rows)
+      content.append(row.begin(), row.end());
+    if (bytes->find(content) == std::string::npos) {
+      findings.warning(data.string(), 0, 0,
+                       "the reader was built with another issue: it does not hold " +
+                           entry.file_name +
+                           " as the issue has it, and its entry pages may open "
+                           "other entries than the site's");
+      return;
+    }
+  }
+}
+
 void WriteScreen(const IssueEntry& entry, const StagedFolder& staged) {
   const Picture picture = RenderScreen(entry.rows);
   const std::string name = ScreenPictureName(entry);
@@ -95,8 +122,10 @@ MadeFolder BuildSite(const fs::path& folder, const fs::path& out, const SiteOpti
                                        "outlines made by vel3-pack"));
         staged.write_file("search.js", kSearchScript);
         staged.write_file("look.js", kLookScript);
-        if (options.reader)
+        if (options.reader) {
+          CheckReaderIssue(*options.reader, entries, findings);
           CopyReader(*options.reader, staged);
+        }
       });
 }
 

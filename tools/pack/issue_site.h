@@ -20,7 +20,8 @@ struct SiteOptions {
   // The issue's name, for the pages' titles and headings.
   std::string title;
   // The web build's folder (index.html, vel3.js, vel3.wasm, vel3.data), copied
-  // into reader/; without it the site has no reader and links to none.
+  // into reader/; without it the site has no reader and links to none. A
+  // reader built with another issue is copied with a warning.
   std::optional<std::filesystem::path> reader;
 };
 
