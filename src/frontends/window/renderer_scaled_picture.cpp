@@ -75,8 +75,7 @@ void RendererScaledPicture::draw(const machine::FrameImage&, PixelRect place) {
       source = target;
     }
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(renderer_);
+  ClearAround(renderer_, place);
   const SDL_Rect destination{place.x, place.y, place.width, place.height};
   SDL_RenderCopy(renderer_, source, nullptr, &destination);
 }

@@ -33,6 +33,25 @@ std::unique_ptr<WindowPicture> CreateWindowPicture(SDL_Renderer* renderer, Pictu
   return std::make_unique<SoftwareScaledPicture>(renderer);
 }
 
+void ClearAround(SDL_Renderer* renderer, PixelRect place) {
+  PixelSize output;
+  if (SDL_GetRendererOutputSize(renderer, &output.width, &output.height) != 0)
+    return;
+  const int right = place.x + place.width;
+  const int bottom = place.y + place.height;
+  const SDL_Rect around[] = {
+      {0, 0, output.width, place.y},
+      {0, bottom, output.width, output.height - bottom},
+      {0, place.y, place.x, place.height},
+      {right, place.y, output.width - right, place.height},
+  };
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  for (const SDL_Rect& rect : around) {
+    if (rect.w > 0 && rect.h > 0)
+      SDL_RenderFillRect(renderer, &rect);
+  }
+}
+
 std::optional<LineSpan> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b) {
   int first = 0;
   while (first < machine::kFrameHeight && SameLine(a, b, first))

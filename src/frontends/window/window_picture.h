@@ -42,6 +42,10 @@ class WindowPicture {
 // error when the renderer cannot hold it.
 std::unique_ptr<WindowPicture> CreateWindowPicture(SDL_Renderer* renderer, PictureScaling scaling);
 
+// Fills the renderer's output outside `place` with black: the picture covers
+// the rest, so that the whole output is drawn without drawing it twice.
+void ClearAround(SDL_Renderer* renderer, PixelRect place);
+
 // The frame lines in which `a` and `b` differ, if any.
 std::optional<LineSpan> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b);
 
