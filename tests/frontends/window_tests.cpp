@@ -301,6 +301,41 @@ TEST(WindowFrontEnd, AProgramWaitingForAKeyShowsThePictureAsItLeftIt) {
   ExpectShowsTheAdapter(front_end, machine.vga(), true);
 }
 
+TEST(WindowFrontEnd, AScaleThatDoesNotFitTheScreenIsBroughtDownWithAWarning) {
+  // SDL's offscreen screen is 1024x768: room for the 4:3 picture once, and
+  // for the square one once too.
+  struct Case {
+    const char* name;
+    int scale;
+    bool square_pixels;
+    PixelSize window;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"the largest that fits", 0, false, {720, 540}, ""},
+      {"scale 1", 1, false, {720, 540}, ""},
+      {"scale 3",
+       3,
+       false,
+       {720, 540},
+       "vel3: the window does not fit the screen at scale 3; it opens at scale 1\n"},
+      {"scale 2, square pixels",
+       2,
+       true,
+       {720, 400},
+       "vel3: the window does not fit the screen at scale 2; it opens at scale 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::testing::internal::CaptureStderr();
+    WindowFrontEnd front_end({.scale = c.scale, .square_pixels = c.square_pixels, .linger = false});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.warning);
+    PixelSize size;
+    SDL_GetWindowSize(SDL_GetWindowFromID(front_end.window_id()), &size.width, &size.height);
+    EXPECT_EQ(size, c.window);
+  }
+}
+
 TEST(WindowFrontEnd, AfterTheProgramTheLastPictureStaysUntilAKeyIsPressed) {
   WindowFrontEnd front_end({.scale = 1, .square_pixels = true});
   machine::Machine machine(front_end, {});
