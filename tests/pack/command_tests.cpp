@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 struct CommandResult {
   int status = -1;
   std::string err;
+  std::string out;
 };
 
 class PackCommand : public ::testing::Test {
@@ -26,7 +27,8 @@ class PackCommand : public ::testing::Test {
     const std::string command = std::string(VEL3_PACK) + " " + arguments + " >" +
                                 (work_.path() / "stdout.txt").string() + " 2>" + err.string();
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err)};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(err),
+            ReadFile(work_.path() / "stdout.txt")};
   }
 
   std::string Source() const { return source_.path().string(); }
@@ -88,8 +90,49 @@ TEST_F(PackCommand, RendersAFileAndAFolderAsPng) {
   }
 }
 
+// What each command says on standard output when it succeeds.
+TEST_F(PackCommand, SaysWhatItDidInOneLine) {
+  const CommandResult build = Run("build " + Source() + " " + Issue());
+  // The sources give 2, 3 and 2 rows in turn; the bytes are every file written.
+  EXPECT_EQ(build.out, "vel3-pack: packed 50 entries in 7 sections: 117 rows, 21,154 bytes\n")
+      << build.err;
+  std::uintmax_t written = 0;
+  for (const fs::directory_entry& file : fs::directory_iterator(issue_))
+    written += file.file_size();
+  EXPECT_EQ(written, 21154u);
+
+  EXPECT_EQ(Run("check " + Issue()).out,
+            "vel3-pack: checked 50 entries in 7 sections: no findings\n");
+  const CommandResult listed = Run("check --entries " + Issue());
+  EXPECT_EQ(listed.out.substr(0, listed.out.find('\n')),
+            "intro 1  Tarq1.Bin  \"intro entry 1\" by author 1, 2 rows");
+
+  const fs::path picture = work_.path() / "picture.png";
+  const std::string art = (source_.path() / "art.ans").string();
+  struct Case {
+    std::string options;
+    std::string said;
+  };
+  for (const Case& c : {
+           Case{"", "rows 1-16 of 2 of " + art +
+                        " in the magazine's font, blinking cells in the phase that shows their "
+                        "characters into " +
+                        picture.string() + " (720x256)"},
+           Case{"--rows all --font adapter --ice",
+                "rows 1-2 of 2 of " + art +
+                    " in the adapter's own font, attribute bit 7 as bright backgrounds (iCE "
+                    "colours) into " +
+                    picture.string() + " (720x32)"},
+       }) {
+    const CommandResult render = Run("render " + c.options + " " + art + " " + picture.string());
+    EXPECT_EQ(render.out, "vel3-pack: drew " + c.said + "\n") << c.options << render.err;
+  }
+}
+
 TEST_F(PackCommand, WrongUseIsAUsageError) {
-  for (const char* arguments : {"", "build", "check", "frobnicate x", "render x"})
+  for (const char* arguments :
+       {"", "build", "check", "frobnicate x", "render x", "render --rows 0 a.ans b.png",
+        "render --rows some a.ans b.png", "render --font other a.ans b.png"})
     EXPECT_EQ(Run(arguments).status, 2) << arguments;
 }
 
