@@ -52,6 +52,15 @@ machine::MachineOptions MachineOptionsOf(const CommandLine& command_line) {
   };
 }
 
+frontends::RecordingOptions RecordingOptionsOf(const CommandLine& command_line) {
+  return frontends::RecordingOptions{
+      .pixel_shape = command_line.square_pixels ? frontends::PixelShape::kSquare
+                                                : frontends::PixelShape::kMonitor,
+      .size = command_line.record_size.value_or(frontends::PixelSize{}),
+      .loop = command_line.record_loop,
+  };
+}
+
 // Every way the program can end comes out here as one exit status, or as the
 // ending signal that stopped it (set in `signal_number`).
 int RunProgram(const Program& program, machine::Machine& machine, int& signal_number) {
@@ -83,7 +92,8 @@ class SharedOutputs {
     if (!command_line.record)
       return true;
     std::string error;
-    recording_ = frontends::GifRecording::Create(*command_line.record, error);
+    recording_ = frontends::CreateRecording(*command_line.record, RecordingOptionsOf(command_line),
+                                            error);
     if (!recording_)
       std::cerr << "vel3: " << error << '\n';
     return recording_ != nullptr;
@@ -119,7 +129,7 @@ class SharedOutputs {
 
  private:
   const CommandLine* command_line_ = nullptr;
-  std::unique_ptr<frontends::GifRecording> recording_;
+  std::unique_ptr<frontends::Recording> recording_;
   std::optional<frontends::RecordingFrontEnd> recorded_;
 };
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -61,6 +62,22 @@ CLI::Validator PositiveFactor() {
       "FACTOR");
 }
 
+// "WxH", each side a whole number from 16 to 7680.
+std::optional<frontends::PixelSize> ParsePixelSize(const std::string& text) {
+  constexpr int kSmallest = 16;
+  constexpr int kLargest = 7680;
+  int width = 0;
+  int height = 0;
+  char separator = 0;
+  std::size_t used = 0;
+  if (std::sscanf(text.c_str(), "%5d%c%5d%zn", &width, &separator, &height, &used) != 3 ||
+      used != text.size() || (separator != 'x' && separator != 'X') || width < kSmallest ||
+      height < kSmallest || width > kLargest || height > kLargest) {
+    return std::nullopt;
+  }
+  return frontends::PixelSize{width, height};
+}
+
 }  // namespace
 
 bool AsksForHeadless(const CommandLine& command_line) {
@@ -89,7 +106,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
       ->type_name("N");
   cli.add_flag("--fullscreen", command_line.fullscreen, "window: start in fullscreen");
   cli.add_flag("--square-pixels", command_line.square_pixels,
-               "window: show the 720x400 pixels square instead of in a 4:3 monitor's shape");
+               "window and recordings: show the 720x400 pixels square instead of in a 4:3 "
+               "monitor's shape");
   cli.add_flag("--integer-scale", command_line.integer_scale,
                "window: scale the picture by whole numbers only, instead of filling the window");
   cli.add_flag_callback(
@@ -110,8 +128,24 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                  "write the screen as it stands at the end as a PNG picture (any front end)")
       ->type_name("FILE.png");
   cli.add_option("--record", command_line.record,
-                 "record everything shown, from start to end, as an animated GIF (any front end)")
-      ->type_name("FILE.gif");
+                 "record everything shown, from start to end, as an H.264 video (FILE.mp4), a "
+                 "VP9 video (FILE.webm) or else an animated GIF (any front end)")
+      ->type_name("FILE.gif|FILE.mp4|FILE.webm");
+  cli.add_option_function<std::string>(
+         "--record-size",
+         [&command_line](const std::string& text) {
+           command_line.record_size = ParsePixelSize(text);
+         },
+         "the recording's frame size, the picture fit into it on black (default: 720x540 for a "
+         "GIF, 1440x1080 for a video; videos take even sizes)")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            return ParsePixelSize(text) ? "" : "WxH, each from 16 to 7680";
+          },
+          "", "SIZE"))
+      ->type_name("WxH");
+  cli.add_flag("--record-loop", command_line.record_loop,
+               "a GIF recording plays again and again (default: once)");
   cli.add_option("--dump", command_line.dump,
                  "write the 80x25 cells shown at the end, character then attribute (4000 bytes)")
       ->type_name("FILE");

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "frontends/picture_scaling/picture_fit.h"
+
 namespace vel3::app {
 
 struct CommandLine {
@@ -19,6 +21,9 @@ struct CommandLine {
   std::optional<std::filesystem::path> keys_file;
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> record;
+  // The recording's frame size; nullopt for its format's default.
+  std::optional<frontends::PixelSize> record_size;
+  bool record_loop = false;
   std::optional<std::filesystem::path> dump;
   std::optional<std::filesystem::path> frames_directory;
   std::optional<std::filesystem::path> trace;

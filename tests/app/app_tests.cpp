@@ -1,6 +1,5 @@
 // The vel3 command as a process: its outputs and its exit statuses.
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 
 #include "support/child_memory.h"
 #include "support/file_contents.h"
+#include "support/gif_playback.h"
 #include "support/png_pixels.h"
 
 namespace {
@@ -212,71 +212,94 @@ TEST_F(Vel3Command, HelpTellsTheExitStatuses) {
   }
 }
 
-// A recording played back as a viewer plays it: each GIF image drawn over
-// the ones before, with its delay.
-struct PlayedGif {
-  std::vector<std::vector<std::uint8_t>> pictures;  // RGBA, 720x400
-  int total_delay_hundredths = 0;
-};
-
-PlayedGif PlayGif(const fs::path& path) {
-  PlayedGif played;
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (gif == nullptr || DGifSlurp(gif) != GIF_OK) {
-    ADD_FAILURE() << "cannot read " << path;
-    return played;
-  }
-  std::vector<std::uint8_t> canvas(720 * 400 * 4, 0);
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& image = gif->SavedImages[i];
-    const GifImageDesc& desc = image.ImageDesc;
-    for (int y = 0; y < desc.Height; ++y) {
-      for (int x = 0; x < desc.Width; ++x) {
-        const GifColorType colour = desc.ColorMap->Colors[image.RasterBits[y * desc.Width + x]];
-        std::uint8_t* pixel = &canvas[((desc.Top + y) * 720 + desc.Left + x) * 4];
-        pixel[0] = colour.Red;
-        pixel[1] = colour.Green;
-        pixel[2] = colour.Blue;
-        pixel[3] = 0xFF;
-      }
-    }
-    GraphicsControlBlock control{};
-    DGifSavedExtensionToGCB(gif, i, &control);
-    played.total_delay_hundredths += control.DelayTime;
-    played.pictures.push_back(canvas);
-  }
-  DGifCloseFile(gif, &error);
-  return played;
-}
-
-TEST_F(Vel3Command, RecordsTheFramesShownForTheMachineTime) {
-  const Outcome run = Vel3({Magazine(), "--keys", "+400 Esc", "--record", Path("clip.gif"),
-                            "--frames", Path("frames"), "--trace", Path("trace.txt")});
+TEST_F(Vel3Command, RecordsThePicturesShownAtTheMachinesTimes) {
+  const Outcome run =
+      Vel3({Magazine(), "--keys", "+400 Esc", "--record", Path("clip.gif"), "--square-pixels",
+            "--frames", Path("frames"), "--trace", Path("trace.txt")});
   ASSERT_EQ(run.status, 7) << run.err;
 
-  // The frames whose picture differs from the one before, as the renderer drew them.
+  // The pictures the renderer drew, each with the machine time it came and
+  // the time the next one came.
+  struct Shown {
+    std::vector<std::uint8_t> picture;
+    double from_ms = 0;
+    double until_ms = 0;
+  };
   const std::vector<std::string> trace = Lines(Path("trace.txt"));
   ASSERT_FALSE(trace.empty());
-  std::vector<std::vector<std::uint8_t>> changed_frames;
+  const double first_ms = std::stod(trace.front());
+  std::vector<Shown> shown;
   for (std::size_t i = 0; i < trace.size(); ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06zu.png", i);
     std::vector<std::uint8_t> picture = vel3::testing::ReadPngPixels(Path("frames") + "/" + name);
-    if (changed_frames.empty() || picture != changed_frames.back())
-      changed_frames.push_back(std::move(picture));
+    const double at_ms = std::stod(trace[i]) - first_ms;
+    if (!shown.empty() && picture == shown.back().picture)
+      continue;
+    if (!shown.empty())
+      shown.back().until_ms = at_ms;
+    shown.push_back({std::move(picture), at_ms, 0});
   }
+  shown.back().until_ms = std::stod(trace.back()) - first_ms + 1000.0 / 70;
 
-  const PlayedGif played = PlayGif(Path("clip.gif"));
-  ASSERT_EQ(played.pictures.size(), changed_frames.size());
-  for (std::size_t i = 0; i < changed_frames.size(); ++i)
-    EXPECT_TRUE(played.pictures[i] == changed_frames[i]) << "picture " << i;
-
-  const double first_ms = std::stod(trace.front());
-  const double last_ms = std::stod(trace.back());
+  // Every picture of the GIF is one the machine showed, in the same order,
+  // and at every moment of the GIF the machine showed it within 10 ms.
+  const vel3::testing::PlayedGif played = vel3::testing::PlayGif(Path("clip.gif"));
+  ASSERT_FALSE(played.pictures.empty());
+  EXPECT_EQ(played.width, 720);
+  EXPECT_EQ(played.height, 400);
+  std::size_t next = 0;
+  double gif_ms = 0;
+  for (std::size_t i = 0; i < played.pictures.size(); ++i) {
+    while (next < shown.size() && shown[next].picture != played.pictures[i])
+      ++next;
+    ASSERT_LT(next, shown.size()) << "GIF picture " << i << " was not shown, or not in order";
+    const double gif_until_ms = gif_ms + played.delays_hundredths[i] * 10.0;
+    EXPECT_GE(played.delays_hundredths[i], 2) << "picture " << i;
+    EXPECT_GE(gif_ms, shown[next].from_ms - 10) << "picture " << i;
+    EXPECT_LE(gif_until_ms, shown[next].until_ms + 10) << "picture " << i;
+    gif_ms = gif_until_ms;
+  }
   // The run ends within a frame after the last one presented.
-  EXPECT_GE(played.total_delay_hundredths * 10.0, last_ms - first_ms - 10);
-  EXPECT_LE(played.total_delay_hundredths * 10.0, last_ms - first_ms + 1000.0 / 70 + 10);
+  EXPECT_NEAR(gif_ms, shown.back().until_ms, 1000.0 / 70 + 10);
+}
+
+TEST_F(Vel3Command, RecordingOptionsShapeTheGif) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    int width;
+    int height;
+    bool loops;
+  };
+  const std::vector<Case> cases{
+      {"the monitor's 4:3 by default, played once", {}, 720, 540, false},
+      {"square pixels", {"--square-pixels"}, 720, 400, false},
+      {"a size of its own, looping", {"--record-size", "1024x576", "--record-loop"}, 1024, 576,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments{Magazine(), "--keys", "+100 Esc", "--record",
+                                       Path("shaped.gif")};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const Outcome run = Vel3(arguments);
+    ASSERT_EQ(run.status, 7) << run.err;
+    const vel3::testing::PlayedGif played =
+        vel3::testing::PlayGif(Path("shaped.gif"), vel3::testing::GifPictures::kTimingOnly);
+    EXPECT_EQ(played.width, c.width);
+    EXPECT_EQ(played.height, c.height);
+    EXPECT_EQ(played.loops, c.loops);
+  }
+}
+
+TEST_F(Vel3Command, ARecordingSizeIsWidthByHeightWithinBounds) {
+  for (const char* size : {"720", "8x8", "720x540x2", "99999x540", "720x-540", "x540", "720x"}) {
+    const Outcome run =
+        Vel3({Magazine(), "--keys", "Esc", "--record", Path("clip.gif"), "--record-size", size});
+    EXPECT_EQ(run.status, 64) << size;
+    EXPECT_NE(run.err.find("--record-size"), std::string::npos) << run.err;
+  }
 }
 
 TEST_F(Vel3Command, ARecordingThatCannotBeWrittenIsNamed) {

@@ -1,6 +1,5 @@
 #include "frontends/recording/gif_recording.h"
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+#include "support/gif_playback.h"
 
 namespace vel3::frontends {
 namespace {
@@ -17,6 +18,8 @@ using machine::kFrameHeight;
 using machine::kFrameWidth;
 
 constexpr double kFramePeriodNs = 1e9 / 70.087;
+// The adapter's own 720x400, pixel for pixel.
+const RecordingOptions kSquarePixels{.pixel_shape = PixelShape::kSquare, .size = {}, .loop = false};
 
 class FakeFrame final : public machine::PresentedFrame {
  public:
@@ -48,42 +51,6 @@ void FillRectangle(FrameImage& image, int left, int top, int width, int height,
   }
 }
 
-struct DecodedGif {
-  std::vector<FrameImage> frames;
-  std::vector<int> delays_hundredths;
-};
-
-// Plays the file as a viewer does: each image drawn over the one before.
-DecodedGif Decode(const std::filesystem::path& path) {
-  int error = 0;
-  DecodedGif decoded;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (gif == nullptr) {
-    ADD_FAILURE() << "cannot open " << path;
-    return decoded;
-  }
-  EXPECT_EQ(DGifSlurp(gif), GIF_OK);
-  FrameImage canvas{};
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& saved = gif->SavedImages[i];
-    const GifImageDesc& desc = saved.ImageDesc;
-    const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
-    for (int y = 0; y < desc.Height; ++y) {
-      for (int x = 0; x < desc.Width; ++x) {
-        const GifColorType colour = map->Colors[saved.RasterBits[y * desc.Width + x]];
-        FillRectangle(canvas, desc.Left + x, desc.Top + y, 1, 1,
-                      {colour.Red, colour.Green, colour.Blue});
-      }
-    }
-    GraphicsControlBlock control{};
-    DGifSavedExtensionToGCB(gif, i, &control);
-    decoded.frames.push_back(canvas);
-    decoded.delays_hundredths.push_back(control.DelayTime);
-  }
-  DGifCloseFile(gif, &error);
-  return decoded;
-}
-
 class GifRecordingTest : public ::testing::Test {
  protected:
   // Tests may run side by side, each as a process of its own.
@@ -96,7 +63,7 @@ class GifRecordingTest : public ::testing::Test {
 
 TEST_F(GifRecordingTest, FramesDecodeToThePicturesShownForTheMachineTime) {
   std::string error;
-  auto recording = GifRecording::Create(path_, error);
+  auto recording = GifRecording::Create(path_, kSquarePixels, error);
   ASSERT_TRUE(recording) << error;
 
   std::vector<FrameImage> pictures;
@@ -124,26 +91,23 @@ TEST_F(GifRecordingTest, FramesDecodeToThePicturesShownForTheMachineTime) {
   const auto end = static_cast<machine::MachineTime>(static_cast<double>(number) * kFramePeriodNs);
   ASSERT_EQ(recording->finish(end), "");
 
-  const DecodedGif decoded = Decode(path_);
-  ASSERT_EQ(decoded.frames.size(), 3u);
+  const testing::PlayedGif played = testing::PlayGif(path_);
+  ASSERT_EQ(played.pictures.size(), 3u);
   // The third picture has more colours than a GIF frame holds and is
   // approximated; the first two must come back exactly.
   for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(std::memcmp(decoded.frames[i].rgba.data(), pictures[i].rgba.data(),
+    EXPECT_EQ(std::memcmp(played.pictures[i].data(), pictures[i].rgba.data(),
                           pictures[i].rgba.size()),
               0)
         << "frame " << i;
   }
-  int total = 0;
-  for (int delay : decoded.delays_hundredths)
-    total += delay;
-  EXPECT_NEAR(total, end / 1e7, 1.0) << "the delays add up to the machine time";
-  EXPECT_EQ(decoded.delays_hundredths[0], 4) << "3 frames of 1/70 s";
+  EXPECT_NEAR(played.total_hundredths(), end / 1e7, 1.0) << "the delays add up to the machine time";
+  EXPECT_EQ(played.delays_hundredths[0], 4) << "3 frames of 1/70 s";
 }
 
 TEST_F(GifRecordingTest, AFileThatCannotBeWrittenIsNamed) {
   std::string error;
-  auto recording = GifRecording::Create("/nonexistent-folder/clip.gif", error);
+  auto recording = GifRecording::Create("/nonexistent-folder/clip.gif", kSquarePixels, error);
   EXPECT_FALSE(recording);
   EXPECT_NE(error.find("/nonexistent-folder/clip.gif"), std::string::npos) << error;
 }

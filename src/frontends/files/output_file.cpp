@@ -146,6 +146,13 @@ bool OutputFile::write(std::string_view bytes) {
   return write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
+std::int64_t OutputFile::seek(std::int64_t offset, int whence) {
+  if (!flush())
+    return -EIO;
+  const off_t moved = ::lseek(descriptor_, static_cast<off_t>(offset), whence);
+  return moved < 0 ? -errno : static_cast<std::int64_t>(moved);
+}
+
 std::string OutputFile::commit() {
   if (committed_)
     return error_;

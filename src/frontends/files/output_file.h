@@ -38,6 +38,12 @@ class OutputFile {
   bool write(std::span<const std::uint8_t> bytes);
   bool write(std::string_view bytes);
 
+  // Writes out what is buffered and moves where the next write goes, as
+  // lseek(2) does (a video's muxer goes back to fill in sizes). Returns the
+  // new offset, or -errno; a target that cannot seek (a FIFO) is not failed
+  // by trying.
+  std::int64_t seek(std::int64_t offset, int whence);
+
   // Writes out what is buffered, closes the file and puts it in the target's
   // place. Returns an empty string, or the message of the first failure
   // (which names the target); the target is then as it was before Open.

@@ -16,16 +16,13 @@ namespace vel3::frontends {
 namespace {
 
 using machine::FrameImage;
-using machine::kFrameHeight;
-using machine::kFrameWidth;
 
-constexpr machine::MachineTime kHundredthNs = 10'000'000;
-// Frames waiting for the encoder; past this the magazine waits for it.
-constexpr std::size_t kQueueLimit = 16;
+constexpr int kBytesPerPixel = 4;
 
-std::uint32_t PixelAt(const FrameImage& image, int x, int y) {
+std::uint32_t PixelAt(const std::vector<std::uint8_t>& picture, PixelSize size, int x, int y) {
   std::uint32_t pixel = 0;
-  std::memcpy(&pixel, &image.rgba[(static_cast<std::size_t>(y) * kFrameWidth + x) * 4], 4);
+  std::memcpy(&pixel, &picture[(static_cast<std::size_t>(y) * size.width + x) * kBytesPerPixel],
+              kBytesPerPixel);
   return pixel;
 }
 
@@ -34,18 +31,19 @@ struct Rectangle {
 };
 
 // The smallest rectangle holding every pixel that differs; empty when none does.
-Rectangle ChangedRectangle(const FrameImage& before, const FrameImage& after) {
-  int top = kFrameHeight, bottom = -1, left = kFrameWidth, right = -1;
-  const std::size_t row_bytes = kFrameWidth * 4;
-  for (int y = 0; y < kFrameHeight; ++y) {
-    const std::uint8_t* a = &before.rgba[y * row_bytes];
-    const std::uint8_t* b = &after.rgba[y * row_bytes];
+Rectangle ChangedRectangle(const std::vector<std::uint8_t>& before,
+                           const std::vector<std::uint8_t>& after, PixelSize size) {
+  int top = size.height, bottom = -1, left = size.width, right = -1;
+  const std::size_t row_bytes = static_cast<std::size_t>(size.width) * kBytesPerPixel;
+  for (int y = 0; y < size.height; ++y) {
+    const std::uint8_t* a = &before[y * row_bytes];
+    const std::uint8_t* b = &after[y * row_bytes];
     if (std::memcmp(a, b, row_bytes) == 0)
       continue;
     top = std::min(top, y);
     bottom = y;
-    for (int x = 0; x < kFrameWidth; ++x) {
-      if (std::memcmp(a + x * 4, b + x * 4, 4) != 0) {
+    for (int x = 0; x < size.width; ++x) {
+      if (std::memcmp(a + x * kBytesPerPixel, b + x * kBytesPerPixel, kBytesPerPixel) != 0) {
         left = std::min(left, x);
         right = std::max(right, x);
       }
@@ -54,6 +52,55 @@ Rectangle ChangedRectangle(const FrameImage& before, const FrameImage& after) {
   if (bottom < 0)
     return {};
   return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// The colours of the area in the order met, and its pixels as their
+// indices; false when it holds more than a GIF frame's 256.
+bool IndexColours(const std::vector<std::uint8_t>& picture, PixelSize size, const Rectangle& area,
+                  std::vector<GifColorType>& colours, std::vector<GifPixelType>& pixels) {
+  std::unordered_map<std::uint32_t, GifPixelType> index_of;
+  colours.clear();
+  pixels.resize(static_cast<std::size_t>(area.width) * area.height);
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      const std::uint32_t pixel = PixelAt(picture, size, area.left + x, area.top + y);
+      auto [entry, added] = index_of.try_emplace(pixel, static_cast<GifPixelType>(colours.size()));
+      if (added) {
+        if (colours.size() == 256)
+          return false;
+        const auto* rgba = reinterpret_cast<const std::uint8_t*>(&pixel);
+        colours.push_back(GifColorType{rgba[0], rgba[1], rgba[2]});
+      }
+      pixels[static_cast<std::size_t>(y) * area.width + x] = entry->second;
+    }
+  }
+  return true;
+}
+
+// An area of more colours (a picture scaled with its edges mixed, a DAC
+// changed in mid-frame) in the 256 that represent it best.
+void QuantizeColours(const std::vector<std::uint8_t>& picture, PixelSize size,
+                     const Rectangle& area, std::vector<GifColorType>& colours,
+                     std::vector<GifPixelType>& pixels) {
+  const std::size_t count = static_cast<std::size_t>(area.width) * area.height;
+  std::vector<GifByteType> red(count), green(count), blue(count);
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      const std::uint32_t pixel = PixelAt(picture, size, area.left + x, area.top + y);
+      const auto* rgba = reinterpret_cast<const std::uint8_t*>(&pixel);
+      const std::size_t at = static_cast<std::size_t>(y) * area.width + x;
+      red[at] = rgba[0];
+      green[at] = rgba[1];
+      blue[at] = rgba[2];
+    }
+  }
+  int table_size = 256;
+  colours.assign(256, GifColorType{});
+  pixels.resize(count);
+  GifQuantizeBuffer(static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
+                    &table_size, red.data(), green.data(), blue.data(), pixels.data(),
+                    colours.data());
+  colours.resize(static_cast<std::size_t>(table_size));
 }
 
 // giflib's output function: the bytes go to the OutputFile in UserData.
@@ -69,18 +116,20 @@ struct GifRecording::Encoder {
   std::unique_ptr<OutputFile> output;
   std::filesystem::path path;
   std::string error;
-  machine::MachineTime start_time = 0;
-  // The frame last handed over, written once the next one says how long it lasted.
-  std::unique_ptr<FrameImage> held;
-  machine::MachineTime held_time = 0;
+  RecordingCanvas canvas;
+  // The frame last drawn, written once the next different one says how long
+  // it lasts.
+  std::vector<std::uint8_t> held;
+  int held_delay_hundredths = 0;
   Rectangle held_area;
   // What a viewer shows after the frames written so far.
-  std::unique_ptr<FrameImage> shown = std::make_unique<FrameImage>();
-  bool first = true;
+  std::vector<std::uint8_t> shown;
 
-  int hundredths(machine::MachineTime time) const {
-    return static_cast<int>((time - start_time) / kHundredthNs);
-  }
+  Encoder(std::filesystem::path path, const RecordingOptions& options)
+      : path(std::move(path)),
+        canvas(RecordingFrameSize(options, RecordingFormat::kGif), options.pixel_shape) {}
+
+  PixelSize size() const { return canvas.size(); }
 
   void fail(const char* what) {
     if (!error.empty())
@@ -96,26 +145,28 @@ struct GifRecording::Encoder {
     }
   }
 
-  void take(std::unique_ptr<FrameImage> image, machine::MachineTime time) {
+  void take(const FrameImage& image, int delay_hundredths) {
+    const std::vector<std::uint8_t>& drawn = canvas.draw(image);
     const Rectangle area =
-        first ? Rectangle{0, 0, kFrameWidth, kFrameHeight} : ChangedRectangle(*shown, *image);
-    if (area.width == 0)
-      return;  // the same picture: the held frame goes on
-    if (held)
-      write(hundredths(time) - hundredths(held_time));
-    std::memcpy(shown->rgba.data(), image->rgba.data(), image->rgba.size());
-    held = std::move(image);
-    held_time = time;
+        held.empty() ? Rectangle{0, 0, size().width, size().height}
+                     : ChangedRectangle(held, drawn, size());
+    if (area.width == 0) {
+      held_delay_hundredths += delay_hundredths;  // the same picture goes on
+      return;
+    }
+    if (!held.empty())
+      write();
+    held = drawn;
+    held_delay_hundredths = delay_hundredths;
     held_area = area;
-    first = false;
   }
 
-  void write(int delay_hundredths) {
+  void write() {
     if (!error.empty())
       return;
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
-    control.DelayTime = std::max(delay_hundredths, 1);
+    control.DelayTime = held_delay_hundredths;
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
@@ -124,46 +175,11 @@ struct GifRecording::Encoder {
       return fail("frame delay");
     }
 
-    // The colours of the area, in the order met; a frame whose DAC changed
-    // mid-picture can in principle hold more than 256, which fall back to a
-    // fixed 3-3-2 table.
     const Rectangle& area = held_area;
-    std::unordered_map<std::uint32_t, GifPixelType> index_of;
     std::vector<GifColorType> colours;
-    std::vector<GifPixelType> pixels(static_cast<std::size_t>(area.width) * area.height);
-    bool too_many = false;
-    for (int y = 0; y < area.height && !too_many; ++y) {
-      for (int x = 0; x < area.width; ++x) {
-        const std::uint32_t pixel = PixelAt(*held, area.left + x, area.top + y);
-        auto [entry, added] =
-            index_of.try_emplace(pixel, static_cast<GifPixelType>(colours.size()));
-        if (added) {
-          if (colours.size() == 256) {
-            too_many = true;
-            break;
-          }
-          const auto* rgba = reinterpret_cast<const std::uint8_t*>(&pixel);
-          colours.push_back(GifColorType{rgba[0], rgba[1], rgba[2]});
-        }
-        pixels[static_cast<std::size_t>(y) * area.width + x] = entry->second;
-      }
-    }
-    if (too_many) {
-      colours.clear();
-      for (int i = 0; i < 256; ++i) {
-        colours.push_back(GifColorType{static_cast<GifByteType>((i >> 5) * 255 / 7),
-                                       static_cast<GifByteType>((i >> 2 & 7) * 255 / 7),
-                                       static_cast<GifByteType>((i & 3) * 255 / 3)});
-      }
-      for (int y = 0; y < area.height; ++y) {
-        for (int x = 0; x < area.width; ++x) {
-          const std::uint32_t pixel = PixelAt(*held, area.left + x, area.top + y);
-          const auto* rgba = reinterpret_cast<const std::uint8_t*>(&pixel);
-          pixels[static_cast<std::size_t>(y) * area.width + x] =
-              static_cast<GifPixelType>((rgba[0] >> 5) << 5 | (rgba[1] >> 5) << 2 | rgba[2] >> 6);
-        }
-      }
-    }
+    std::vector<GifPixelType> pixels;
+    if (!IndexColours(held, size(), area, colours, pixels))
+      QuantizeColours(held, size(), area, colours, pixels);
     int table_size = 2;
     while (table_size < static_cast<int>(colours.size()))
       table_size *= 2;
@@ -184,9 +200,9 @@ struct GifRecording::Encoder {
 };
 
 std::unique_ptr<GifRecording> GifRecording::Create(const std::filesystem::path& path,
+                                                   const RecordingOptions& options,
                                                    std::string& error) {
-  auto encoder = std::make_unique<Encoder>();
-  encoder->path = path;
+  auto encoder = std::make_unique<Encoder>(path, options);
   encoder->output = OutputFile::Open(path, error);
   if (!encoder->output)
     return nullptr;
@@ -197,74 +213,57 @@ std::unique_ptr<GifRecording> GifRecording::Create(const std::filesystem::path& 
     return nullptr;
   }
   EGifSetGifVersion(encoder->file, true);
-  if (EGifPutScreenDesc(encoder->file, kFrameWidth, kFrameHeight, 8, 0, nullptr) == GIF_ERROR) {
+  if (EGifPutScreenDesc(encoder->file, encoder->size().width, encoder->size().height, 8, 0,
+                        nullptr) == GIF_ERROR) {
     encoder->fail("screen");
   }
-  // Loop for ever, as shared clips do.
-  static const GifByteType kApplication[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
-  static const GifByteType kLoop[] = {1, 0, 0};
-  if (EGifPutExtensionLeader(encoder->file, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-      EGifPutExtensionBlock(encoder->file, sizeof kApplication, kApplication) == GIF_ERROR ||
-      EGifPutExtensionBlock(encoder->file, sizeof kLoop, kLoop) == GIF_ERROR ||
-      EGifPutExtensionTrailer(encoder->file) == GIF_ERROR) {
-    encoder->fail("loop");
+  if (options.loop) {
+    // Played for ever, as shared clips are; without this block a GIF plays once.
+    static const GifByteType kApplication[] = {'N', 'E', 'T', 'S', 'C', 'A',
+                                               'P', 'E', '2', '.', '0'};
+    static const GifByteType kLoopForEver[] = {1, 0, 0};
+    if (EGifPutExtensionLeader(encoder->file, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+        EGifPutExtensionBlock(encoder->file, sizeof kApplication, kApplication) == GIF_ERROR ||
+        EGifPutExtensionBlock(encoder->file, sizeof kLoopForEver, kLoopForEver) == GIF_ERROR ||
+        EGifPutExtensionTrailer(encoder->file) == GIF_ERROR) {
+      encoder->fail("loop");
+    }
   }
   return std::unique_ptr<GifRecording>(new GifRecording(std::move(encoder)));
 }
 
 GifRecording::GifRecording(std::unique_ptr<Encoder> encoder)
-    : encoder_(std::move(encoder)), worker_([this] { run_encoder(); }) {}
+    : encoder_(std::move(encoder)),
+      queue_([this](std::unique_ptr<FrameImage> image, machine::MachineTime time) {
+        if (!pacing_)
+          pacing_.emplace(time);
+        show(pacing_->add(std::move(image), time));
+        if (!encoder_->error.empty())
+          failed_ = true;
+      }) {}
 
 GifRecording::~GifRecording() {
-  if (worker_.joinable())
-    finish(end_time_);
+  if (!finished_)
+    finish(0);
 }
 
 void GifRecording::add(const machine::PresentedFrame& frame) {
-  if (!started_) {
-    started_ = true;
-    std::lock_guard lock(mutex_);
-    encoder_->start_time = frame.time();
-  } else if (!frame.changed()) {
-    return;
-  }
-  auto image = std::make_unique<FrameImage>(frame.image());
-  std::unique_lock lock(mutex_);
-  queue_changed_.wait(lock, [this] { return queue_.size() < kQueueLimit; });
-  queue_.push_back(Pending{std::move(image), frame.time()});
-  end_time_ = frame.time();
-  queue_changed_.notify_all();
+  queue_.add(frame);
 }
 
-void GifRecording::run_encoder() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    queue_changed_.wait(lock, [this] { return !queue_.empty() || finishing_; });
-    if (queue_.empty())
-      break;
-    Pending next = std::move(queue_.front());
-    queue_.pop_front();
-    queue_changed_.notify_all();
-    lock.unlock();
-    encoder_->take(std::move(next.image), next.time);
-    if (!encoder_->error.empty())
-      failed_ = true;
-    lock.lock();
-  }
+void GifRecording::show(std::vector<Pacing::Shown> shown) {
+  for (Pacing::Shown& next : shown)
+    encoder_->take(*next.picture, next.delay_hundredths);
 }
 
 std::string GifRecording::finish(machine::MachineTime end) {
-  {
-    std::lock_guard lock(mutex_);
-    finishing_ = true;
-    queue_changed_.notify_all();
-  }
-  worker_.join();
+  finished_ = true;
+  queue_.drain();
   Encoder& encoder = *encoder_;
-  if (encoder.held) {
-    encoder.write(encoder.hundredths(std::max(end, encoder.held_time)) -
-                  encoder.hundredths(encoder.held_time));
-  }
+  if (pacing_)
+    show(pacing_->finish(end));
+  if (!encoder.held.empty())
+    encoder.write();
   int code = 0;
   if (EGifCloseFile(encoder.file, &code) == GIF_ERROR)
     encoder.fail("end");

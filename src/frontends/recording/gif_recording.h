@@ -1,68 +1,46 @@
 #pragma once
 
-// An animated GIF of everything an adapter showed: one GIF frame for every
-// presented frame whose picture changed, each shown for as long as the machine
-// showed it. GIF counts time in hundredths of a second and a frame lasts 1/70
-// of one, so every delay is the difference of the two frames' start times
-// rounded down to hundredths: the delays then add up to the machine time.
-//
-// The file is written whole or not at all (see OutputFile).
-//
-// Frames are encoded on a thread of their own, so that a paced effect never
-// waits for the encoder; each frame stores only the rectangle that changed,
-// with a colour table of its own from the colours the DAC gave it.
+// An animated GIF of everything an adapter showed. Its frames are timed by
+// GifPacing; each stores only the rectangle that changed, with a colour table
+// of its own from the colours it holds.
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <filesystem>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 
-#include "machine/frame.h"
+#include "frontends/recording/frame_queue.h"
+#include "frontends/recording/gif_pacing.h"
+#include "frontends/recording/recording.h"
+#include "frontends/recording/recording_canvas.h"
 
 namespace vel3::frontends {
 
-class GifRecording {
+class GifRecording final : public Recording {
  public:
   // Creates the file. On failure `error` names it and the result is empty.
   static std::unique_ptr<GifRecording> Create(const std::filesystem::path& path,
-                                              std::string& error);
-  ~GifRecording();
-  GifRecording(const GifRecording&) = delete;
-  GifRecording& operator=(const GifRecording&) = delete;
+                                              const RecordingOptions& options, std::string& error);
+  ~GifRecording() override;
 
-  // Called for every presented frame; an unchanged one only lengthens the
-  // frame before it.
-  void add(const machine::PresentedFrame& frame);
-  // Whether a write has failed; the rest of the recording would be lost, and
-  // finish() says why.
-  bool failed() const { return failed_; }
-  // Ends the last frame at `end`, writes the rest of the file and closes it.
-  // Returns an empty string, or a message naming the file.
-  std::string finish(machine::MachineTime end);
+  void add(const machine::PresentedFrame& frame) override;
+  bool failed() const override { return failed_; }
+  std::string finish(machine::MachineTime end) override;
 
  private:
   struct Encoder;
-  struct Pending {
-    std::unique_ptr<machine::FrameImage> image;
-    machine::MachineTime time = 0;
-  };
+  using Pacing = GifPacing<std::unique_ptr<machine::FrameImage>>;
 
   explicit GifRecording(std::unique_ptr<Encoder> encoder);
-  void run_encoder();
+  void show(std::vector<Pacing::Shown> shown);
 
   std::unique_ptr<Encoder> encoder_;
-  std::mutex mutex_;
-  std::condition_variable queue_changed_;
-  std::deque<Pending> queue_;
-  bool finishing_ = false;
-  machine::MachineTime end_time_ = 0;
-  bool started_ = false;
+  // Set by the first frame, on the encoder's thread.
+  std::optional<Pacing> pacing_;
+  bool finished_ = false;
   std::atomic<bool> failed_ = false;
-  std::thread worker_;
+  // Last, so that the encoder's thread ends before the rest goes.
+  FrameQueue queue_;
 };
 
 }  // namespace vel3::frontends

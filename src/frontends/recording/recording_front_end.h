@@ -4,7 +4,7 @@
 // presented frame goes to the recording, then on to the front end unchanged.
 // A recording that can no longer be written ends the run (machine::OutputFailed).
 
-#include "frontends/recording/gif_recording.h"
+#include "frontends/recording/recording.h"
 #include "machine/frontend.h"
 #include "machine/run_stopped.h"
 
@@ -12,7 +12,7 @@ namespace vel3::frontends {
 
 class RecordingFrontEnd final : public machine::FrontEnd {
  public:
-  RecordingFrontEnd(machine::FrontEnd& shown, GifRecording& recording)
+  RecordingFrontEnd(machine::FrontEnd& shown, Recording& recording)
       : shown_(shown), recording_(recording) {}
 
   void present(const machine::PresentedFrame& frame) override {
@@ -31,7 +31,7 @@ class RecordingFrontEnd final : public machine::FrontEnd {
 
  private:
   machine::FrontEnd& shown_;
-  GifRecording& recording_;
+  Recording& recording_;
 };
 
 }  // namespace vel3::frontends

@@ -1,0 +1,58 @@
+#include "frontends/recording/frame_queue.h"
+
+namespace vel3::frontends {
+namespace {
+
+// Frames waiting for the encoder; past this the magazine waits for it.
+constexpr std::size_t kQueueLimit = 16;
+
+}  // namespace
+
+FrameQueue::FrameQueue(Encode encode)
+    : encode_(std::move(encode)), worker_([this] { run(); }) {}
+
+FrameQueue::~FrameQueue() {
+  drain();
+}
+
+void FrameQueue::add(const machine::PresentedFrame& frame) {
+  if (!started_) {
+    started_ = true;
+    start_time_ = frame.time();
+  } else if (!frame.changed()) {
+    return;
+  }
+  auto image = std::make_unique<machine::FrameImage>(frame.image());
+  std::unique_lock lock(mutex_);
+  queue_changed_.wait(lock, [this] { return queue_.size() < kQueueLimit; });
+  queue_.push_back(Pending{std::move(image), frame.time()});
+  queue_changed_.notify_all();
+}
+
+void FrameQueue::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    queue_changed_.wait(lock, [this] { return !queue_.empty() || draining_; });
+    if (queue_.empty())
+      break;
+    Pending next = std::move(queue_.front());
+    queue_.pop_front();
+    queue_changed_.notify_all();
+    lock.unlock();
+    encode_(std::move(next.image), next.time);
+    lock.lock();
+  }
+}
+
+void FrameQueue::drain() {
+  if (!worker_.joinable())
+    return;
+  {
+    std::lock_guard lock(mutex_);
+    draining_ = true;
+    queue_changed_.notify_all();
+  }
+  worker_.join();
+}
+
+}  // namespace vel3::frontends

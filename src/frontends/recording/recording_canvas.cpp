@@ -1,0 +1,34 @@
+#include "frontends/recording/recording_canvas.h"
+
+namespace vel3::frontends {
+namespace {
+
+constexpr int kBytesPerPixel = 4;
+constexpr PixelSize kFrameSize{machine::kFrameWidth, machine::kFrameHeight};
+
+PixelSize ShapeOf(PixelShape shape) {
+  return shape == PixelShape::kMonitor ? PixelSize{4, 3} : kFrameSize;
+}
+
+}  // namespace
+
+RecordingCanvas::RecordingCanvas(PixelSize size, PixelShape shape)
+    : size_(size),
+      picture_(LargestFit(size, ShapeOf(shape))),
+      scaler_(kFrameSize, {picture_.width, picture_.height}, kBytesPerPixel),
+      pixels_(static_cast<std::size_t>(size.width) * size.height * kBytesPerPixel, 0) {
+  // Black, opaque, where the picture does not reach.
+  for (std::size_t i = 3; i < pixels_.size(); i += kBytesPerPixel)
+    pixels_[i] = 0xFF;
+}
+
+const std::vector<std::uint8_t>& RecordingCanvas::draw(const machine::FrameImage& image) {
+  const int pitch = size_.width * kBytesPerPixel;
+  std::uint8_t* corner =
+      pixels_.data() + static_cast<std::size_t>(picture_.y) * pitch + picture_.x * kBytesPerPixel;
+  scaler_.scale_lines({image.rgba.data(), kFrameSize, kBytesPerPixel, 0},
+                      {0, machine::kFrameHeight - 1}, corner, pitch);
+  return pixels_;
+}
+
+}  // namespace vel3::frontends

@@ -1,0 +1,32 @@
+#pragma once
+
+// A recording's frame: the adapter's 720x400 picture scaled sharply into the
+// largest rectangle of its shape that fits the recording's size, centred on
+// black.
+
+#include <cstdint>
+#include <vector>
+
+#include "frontends/picture_scaling/sharp_scaling.h"
+#include "frontends/recording/recording.h"
+#include "machine/frame.h"
+
+namespace vel3::frontends {
+
+class RecordingCanvas {
+ public:
+  RecordingCanvas(PixelSize size, PixelShape shape);
+
+  PixelSize size() const { return size_; }
+  // Draws `image` and returns the frame, RGBA, rows packed.
+  const std::vector<std::uint8_t>& draw(const machine::FrameImage& image);
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+ private:
+  PixelSize size_;
+  PixelRect picture_;
+  SharpScaler scaler_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace vel3::frontends

@@ -1,0 +1,305 @@
+#include "frontends/recording/video_recording.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <optional>
+#include <thread>
+
+#include "frontends/files/output_file.h"
+#include "frontends/recording/recording_canvas.h"
+#include "machine/vga.h"
+
+namespace vel3::frontends {
+namespace {
+
+// The adapter's frame rate, 28.322 MHz / (900 x 449), as a fraction.
+constexpr AVRational kFrameDuration{4041, 283220};
+constexpr int kIoBufferBytes = 64 * 1024;
+// A key frame every two seconds or so, for seeking.
+constexpr int kKeyFrameInterval = 140;
+
+std::string ErrorText(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+// FFmpeg writes through these to the recording's file.
+int WriteToOutput(void* opaque, std::uint8_t* bytes, int size) {
+  auto* output = static_cast<OutputFile*>(opaque);
+  return output->write(std::span(bytes, static_cast<std::size_t>(size))) ? size : AVERROR(EIO);
+}
+
+std::int64_t SeekInOutput(void* opaque, std::int64_t offset, int whence) {
+  auto* output = static_cast<OutputFile*>(opaque);
+  std::int64_t moved = 0;
+  if (whence == AVSEEK_SIZE) {
+    const std::int64_t here = output->seek(0, SEEK_CUR);
+    moved = output->seek(0, SEEK_END);
+    if (here >= 0)
+      output->seek(here, SEEK_SET);
+  } else {
+    moved = output->seek(offset, whence & ~AVSEEK_FORCE);
+  }
+  return moved < 0 ? AVERROR(static_cast<int>(-moved)) : moved;
+}
+
+// Even sides, as the colour subsampling of the pictures needs.
+PixelSize EvenSize(PixelSize size) {
+  return {std::max(2, size.width & ~1), std::max(2, size.height & ~1)};
+}
+
+}  // namespace
+
+struct VideoRecording::Encoder {
+  std::unique_ptr<OutputFile> output;
+  RecordingCanvas canvas;
+  std::string error;
+  AVIOContext* io = nullptr;
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVStream* stream = nullptr;
+  AVFrame* picture = nullptr;
+  AVPacket* packet = nullptr;
+  SwsContext* convert = nullptr;
+  bool header_written = false;
+  std::optional<machine::MachineTime> start_time;
+  // The video frame that the picture in `picture` begins at, and whether
+  // there is one.
+  std::int64_t picture_index = 0;
+  bool has_picture = false;
+
+  Encoder(std::unique_ptr<OutputFile> output, PixelSize size, PixelShape shape)
+      : output(std::move(output)), canvas(size, shape) {}
+
+  ~Encoder() {
+    sws_freeContext(convert);
+    av_packet_free(&packet);
+    av_frame_free(&picture);
+    avcodec_free_context(&codec);
+    avformat_free_context(format);
+    if (io != nullptr)
+      av_freep(&io->buffer);
+    avio_context_free(&io);
+  }
+
+  bool fail(const std::string& what, int code) {
+    if (!error.empty())
+      return false;
+    // A failed write says why in the system's words.
+    error = !output->error().empty()
+                ? output->error()
+                : CannotWriteMessage(output->target(),
+                                     what + (code != 0 ? " (" + ErrorText(code) + ")" : ""));
+    return false;
+  }
+
+  bool open(RecordingFormat format_wanted) {
+    const bool mp4 = format_wanted == RecordingFormat::kMp4;
+    const char* encoder_name = mp4 ? "libx264" : "libvpx-vp9";
+    const AVCodec* encoder = avcodec_find_encoder_by_name(encoder_name);
+    if (encoder == nullptr)
+      return fail(std::string("FFmpeg's libraries have no ") + encoder_name + " encoder", 0);
+    if (const int code =
+            avformat_alloc_output_context2(&format, nullptr, mp4 ? "mp4" : "webm", nullptr);
+        code < 0) {
+      return fail("no container", code);
+    }
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
+    io = avio_alloc_context(buffer, kIoBufferBytes, 1, output.get(), nullptr, WriteToOutput,
+                            SeekInOutput);
+    if (io == nullptr) {
+      av_free(buffer);
+      return fail("out of memory", 0);
+    }
+    format->pb = io;
+    format->flags |= AVFMT_FLAG_CUSTOM_IO;
+
+    codec = avcodec_alloc_context3(encoder);
+    stream = avformat_new_stream(format, nullptr);
+    picture = av_frame_alloc();
+    packet = av_packet_alloc();
+    if (codec == nullptr || stream == nullptr || picture == nullptr || packet == nullptr)
+      return fail("out of memory", 0);
+    const PixelSize size = canvas.size();
+    codec->width = size.width;
+    codec->height = size.height;
+    codec->time_base = kFrameDuration;
+    codec->framerate = av_inv_q(kFrameDuration);
+    codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    codec->gop_size = kKeyFrameInterval;
+    codec->color_range = AVCOL_RANGE_MPEG;
+    codec->colorspace = AVCOL_SPC_BT709;
+    codec->color_primaries = AVCOL_PRI_BT709;
+    codec->color_trc = AVCOL_TRC_BT709;
+    codec->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0)
+      codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* settings = nullptr;
+    if (mp4) {
+      // Text stays crisp at a constant quality this high; the pictures of a
+      // reading change little from frame to frame, so the file stays small.
+      av_dict_set(&settings, "preset", "veryfast", 0);
+      av_dict_set(&settings, "tune", "animation", 0);
+      av_dict_set(&settings, "crf", "12", 0);
+      av_dict_set(&settings, "profile", "high", 0);
+    } else {
+      codec->bit_rate = 0;
+      av_dict_set(&settings, "crf", "16", 0);
+      av_dict_set(&settings, "deadline", "realtime", 0);
+      av_dict_set(&settings, "cpu-used", "8", 0);
+      av_dict_set(&settings, "row-mt", "1", 0);
+    }
+    const int opened = avcodec_open2(codec, encoder, &settings);
+    av_dict_free(&settings);
+    if (opened < 0)
+      return fail(std::string("cannot start the ") + encoder_name + " encoder", opened);
+    if (const int code = avcodec_parameters_from_context(stream->codecpar, codec); code < 0)
+      return fail("stream", code);
+    stream->time_base = kFrameDuration;
+    stream->avg_frame_rate = av_inv_q(kFrameDuration);
+
+    picture->format = codec->pix_fmt;
+    picture->width = size.width;
+    picture->height = size.height;
+    if (const int code = av_frame_get_buffer(picture, 0); code < 0)
+      return fail("out of memory", code);
+    convert = sws_getContext(size.width, size.height, AV_PIX_FMT_RGBA, size.width, size.height,
+                             AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
+    if (convert == nullptr)
+      return fail("no colour conversion", 0);
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(convert, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+
+    if (const int header = avformat_write_header(format, nullptr); header < 0)
+      return fail("header", header);
+    header_written = true;
+    return true;
+  }
+
+  // Sends `frame` (nullptr: the end) and writes the packets that come out.
+  void encode(const AVFrame* frame) {
+    if (!error.empty())
+      return;
+    if (const int code = avcodec_send_frame(codec, frame); code < 0) {
+      fail("encoding", code);
+      return;
+    }
+    for (;;) {
+      const int received = avcodec_receive_packet(codec, packet);
+      if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+        return;
+      if (received < 0) {
+        fail("encoding", received);
+        return;
+      }
+      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+      packet->stream_index = stream->index;
+      if (const int code = av_interleaved_write_frame(format, packet); code < 0) {
+        fail("writing", code);
+        return;
+      }
+    }
+  }
+
+  // The video frame that begins nearest to machine time `time`.
+  std::int64_t index_at(machine::MachineTime time) const {
+    return std::llround(static_cast<double>(time - *start_time) / machine::Vga::kFramePeriodNs);
+  }
+
+  // The picture held goes on until video frame `end` begins.
+  void show_picture_until(std::int64_t end) {
+    if (!has_picture)
+      return;
+    for (; picture_index < end && error.empty(); ++picture_index) {
+      picture->pts = picture_index;
+      encode(picture);
+    }
+  }
+
+  void take(const machine::FrameImage& image, machine::MachineTime time) {
+    if (!start_time)
+      start_time = time;
+    const std::int64_t index = index_at(time);
+    show_picture_until(index);
+    // The encoder may still hold the last picture's buffer.
+    if (const int code = av_frame_make_writable(picture); code < 0) {
+      fail("out of memory", code);
+      return;
+    }
+    const std::uint8_t* rgba = canvas.draw(image).data();
+    const int pitch = canvas.size().width * 4;
+    sws_scale(convert, &rgba, &pitch, 0, canvas.size().height, picture->data, picture->linesize);
+    picture_index = std::max(index, picture_index);
+    has_picture = true;
+  }
+
+  std::string finish(machine::MachineTime end) {
+    if (has_picture)
+      show_picture_until(std::max(index_at(std::max(end, *start_time)), picture_index + 1));
+    if (header_written) {
+      encode(nullptr);
+      if (const int code = av_write_trailer(format); code < 0)
+        fail("end of the file", code);
+      avio_flush(io);
+      if (io->error < 0)
+        fail("writing", io->error);
+    }
+    // A recording that failed is left unfinished beside the target, and removed.
+    if (error.empty())
+      error = output->commit();
+    return error;
+  }
+};
+
+std::unique_ptr<VideoRecording> VideoRecording::Create(const std::filesystem::path& path,
+                                                       RecordingFormat format,
+                                                       const RecordingOptions& options,
+                                                       std::string& error) {
+  // The encoders' notes on their settings are no business of a reader's;
+  // a failure is told by the recording itself.
+  av_log_set_level(AV_LOG_ERROR);
+  std::unique_ptr<OutputFile> output = OutputFile::Open(path, error);
+  if (!output)
+    return nullptr;
+  auto encoder = std::make_unique<Encoder>(
+      std::move(output), EvenSize(RecordingFrameSize(options, format)), options.pixel_shape);
+  if (!encoder->open(format)) {
+    error = encoder->error;
+    return nullptr;
+  }
+  return std::unique_ptr<VideoRecording>(new VideoRecording(std::move(encoder)));
+}
+
+VideoRecording::VideoRecording(std::unique_ptr<Encoder> encoder)
+    : encoder_(std::move(encoder)),
+      queue_([this](std::unique_ptr<machine::FrameImage> image, machine::MachineTime time) {
+        encoder_->take(*image, time);
+        if (!encoder_->error.empty())
+          failed_ = true;
+      }) {}
+
+VideoRecording::~VideoRecording() {
+  if (!finished_)
+    finish(0);
+}
+
+void VideoRecording::add(const machine::PresentedFrame& frame) {
+  queue_.add(frame);
+}
+
+std::string VideoRecording::finish(machine::MachineTime end) {
+  finished_ = true;
+  queue_.drain();
+  return encoder_->finish(end);
+}
+
+}  // namespace vel3::frontends
