@@ -10,6 +10,7 @@
 #include "frontends/png/numbered_screenshot.h"
 #include "frontends/window/direct_rendering.h"
 #include "frontends/window/held_standard_error.h"
+#include "frontends/window/window_frame.h"
 #include "machine/keyboard.h"
 #include "machine/vga.h"
 
@@ -147,12 +148,8 @@ bool WindowFrontEnd::open_window(WindowOpening opening) {
 }
 
 int WindowFrontEnd::fit_window_to_screen(PixelRect usable) {
-  WindowFrame frame;
-  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
-      0) {
-    frame = {};
-  }
-  const WindowOpening opening = OpenWindowIn(usable, frame, options_.scale, options_.square_pixels);
+  const WindowOpening opening =
+      OpenWindowIn(usable, FrameAround(window_), options_.scale, options_.square_pixels);
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);
