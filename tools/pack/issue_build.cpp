@@ -113,8 +113,11 @@ class IssuePacker {
       const int item = static_cast<int>(section.entries.size());
       if (parts > 1)
         CheckMadeText(EntryField::kTitle, indexed.title, "", entry.source->place);
-      for (const std::string& warning : source->warnings)
-        Warn(section.key, item, entry.source->place, entry.source->text + ": " + warning);
+      // What the import says is about the whole source: once, at its first part.
+      if (part == 1) {
+        for (const std::string& warning : source->warnings)
+          Warn(section.key, item, entry.source->place, entry.source->text + ": " + warning);
+      }
       const std::optional<std::string_view> name = ContentFileNameOf(section.key, item);
       if (!name)
         continue;  // an entry beyond the section's count, reported with the count
