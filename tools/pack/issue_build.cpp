@@ -88,17 +88,17 @@ class IssuePacker {
       return;
     }
     const long rows = static_cast<long>(source->rows.size());
+    // As many entries of at most 255 rows as it takes.
+    const long parts_needed = std::max(1L, (rows + kMostEntryRows - 1) / kMostEntryRows);
     std::size_t parts = 1;
-    if (rows > kMostEntryRows && entry.split) {
-      parts = static_cast<std::size_t>((rows + kMostEntryRows - 1) / kMostEntryRows);
+    if (parts_needed > 1 && entry.split) {
+      parts = static_cast<std::size_t>(parts_needed);
     } else if (const auto fault = EntryRowsFault(rows)) {
       Error(entry.source->place,
             entry.source->text + ": " + *fault +
-                (rows > kMostEntryRows
-                     ? "; split = true in the manifest makes it " +
-                           std::to_string((rows + kMostEntryRows - 1) / kMostEntryRows) +
-                           " consecutive entries"
-                     : ""));
+                (parts_needed > 1 ? "; split = true in the manifest makes it " +
+                                        std::to_string(parts_needed) + " consecutive entries"
+                                  : ""));
       section.entries.push_back({title, author, description, static_cast<int>(rows)});
       return;
     }
