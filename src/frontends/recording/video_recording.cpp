@@ -153,7 +153,7 @@ struct VideoRecording::Encoder {
       av_dict_set(&settings, "profile", "high", 0);
     } else {
       codec->bit_rate = 0;
-      av_dict_set(&settings, "crf", "16", 0);
+      av_dict_set(&settings, "crf", "28", 0);
       av_dict_set(&settings, "deadline", "realtime", 0);
       av_dict_set(&settings, "cpu-used", "8", 0);
       av_dict_set(&settings, "row-mt", "1", 0);
