@@ -1,6 +1,7 @@
 // The adapter's frame costs: rendering a full, busy text screen, presenting
-// a changing screen every frame, and passing frames over a screen that does
-// not change (which renders nothing).
+// a changing screen every frame, passing frames over a screen that does not
+// change (which renders nothing), and presenting frames during which the
+// program rewrites memory while the beam draws them.
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +49,17 @@ class BusyScreen {
   }
   std::uint64_t next_frame() const { return frame_; }
 
+  // Rewrites text row `row` through the B800h window at machine time `when`
+  // of the frame about to be presented, the beam then inside `line`.
+  void write_row_during_next_frame(int row, int line, std::uint8_t value) {
+    const MachineTime when = line_start_time(first_line_of_frame(frame_) + line) + 1000;
+    vga().advance_to(when, front_end_);
+    for (int byte = 0; byte < 160; ++byte) {
+      vga().write_memory(0xB8000 + static_cast<std::uint32_t>(row * 160 + byte),
+                         static_cast<std::uint8_t>(value + byte), when);
+    }
+  }
+
  private:
   PictureFrontEnd front_end_;
   Machine machine_{front_end_, {}};
@@ -75,6 +87,34 @@ void BM_PresentChangingScreen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PresentChangingScreen)->Unit(benchmark::kMicrosecond);
+
+// The whole screen (4000 bytes) rewritten while the beam is halfway down:
+// every frame is drawn from memory as it stood at each line.
+void BM_PresentScreenRewrittenHalfwayDown(benchmark::State& state) {
+  BusyScreen screen;
+  for (auto _ : state) {
+    const auto value = static_cast<std::uint8_t>(screen.next_frame());
+    for (int row = 0; row < 25; ++row) {
+      screen.write_row_during_next_frame(row, 200, value);
+    }
+    screen.present_next_frame();
+  }
+}
+BENCHMARK(BM_PresentScreenRewrittenHalfwayDown)->Unit(benchmark::kMicrosecond);
+
+// One row rewritten as the beam reaches each of the 25 rows, as a slide or a
+// text writer does: 25 places in the frame where memory changes.
+void BM_PresentScreenRewrittenRowByRow(benchmark::State& state) {
+  BusyScreen screen;
+  for (auto _ : state) {
+    const auto value = static_cast<std::uint8_t>(screen.next_frame());
+    for (int row = 0; row < 25; ++row) {
+      screen.write_row_during_next_frame(row, row * 16 + 8, value);
+    }
+    screen.present_next_frame();
+  }
+}
+BENCHMARK(BM_PresentScreenRewrittenRowByRow)->Unit(benchmark::kMicrosecond);
 
 void BM_PresentUnchangedScreen(benchmark::State& state) {
   BusyScreen screen;

@@ -190,7 +190,6 @@ int RunVel3(int argc, const char* const* argv, const Program& program) {
   const EndingSignalWatch signals;
   SignalCheckedFrontEnd checked(outputs.front_end(front_end));
   machine::Machine machine(checked, MachineOptionsOf(command_line));
-  front_end.watch(machine.vga());
 
   int signal_number = 0;
   int status = RunProgram(program, machine, signal_number);

@@ -153,8 +153,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                  "write every frame shown as DIR/frame-NNNNNN.png")
       ->type_name("DIR");
   cli.add_option("--trace", command_line.trace,
-                 "write one line per frame: time in ms, start address, preset row scan, line "
-                 "compare, DAC entry 0, picture hash")
+                 "write one line per frame, as the frame was drawn: time in ms of its retrace, "
+                 "start=the CRTC start address and preset=the preset row scan it began with, "
+                 "compare=the line after which it split (or the line compare value when it did "
+                 "not), dac0=DAC entry 0 at its first line, hash=XXH3 of its picture")
       ->type_name("FILE");
   cli.add_option("--speed", command_line.speed_factor,
                  "run the hardware accesses FACTOR times as fast as the period PC")

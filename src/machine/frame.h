@@ -16,6 +16,18 @@ struct FrameImage {
   std::array<std::uint8_t, kFrameWidth * kFrameHeight * 4> rgba{};
 };
 
+// How the beam drew a frame: the CRTC start address and preset row scan it
+// began with, where it split (the shown line after which it started over at
+// address 0) or, when it did not, the line compare value it began with, and
+// DAC entry 0 (red, green, blue, 0-63 each) at its first line.
+struct FrameScan {
+  std::uint16_t start_address = 0;
+  int preset_row_scan = 0;
+  int compare_line = 0;
+  bool split = false;
+  std::array<std::uint8_t, 3> first_line_dac_0{};
+};
+
 // A frame at the vertical retrace that ends it. The picture is rendered only
 // when a front end asks for it, and only when it differs from the previous one.
 class PresentedFrame {
@@ -28,6 +40,7 @@ class PresentedFrame {
   // False when the picture is the same as the previous frame's.
   virtual bool changed() const = 0;
   virtual const FrameImage& image() const = 0;
+  virtual FrameScan scan() const = 0;
 };
 
 }  // namespace vel3::machine

@@ -136,7 +136,7 @@ std::uint8_t Machine::read8(std::uint32_t address) {
 
 void Machine::write8(std::uint32_t address, std::uint8_t value) {
   if (address >= kAdapterWindowStart && address < kAdapterWindowEnd) {
-    state_->vga.write_memory(address, value);
+    state_->vga.write_memory(address, value, state_->now);
     state_->charge(state_->costs.video_memory_byte_ns);
   } else if (BiosDataArea::contains(address)) {
     state_->data_area.write8(static_cast<std::uint16_t>(address - BiosDataArea::kBaseAddress),

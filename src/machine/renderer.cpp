@@ -40,7 +40,8 @@ constexpr DotMasks make_dot_masks() {
 
 constexpr DotMasks kDotMasks = make_dot_masks();
 
-// Everything about a frame that stays the same from line to line.
+// Everything about a frame that stays the same from line to line while the
+// registers do.
 struct FrameSetup {
   const Plane* characters = nullptr;
   const Plane* attributes = nullptr;
@@ -57,8 +58,7 @@ struct FrameSetup {
   std::uint16_t cursor_address = 0;
 };
 
-FrameSetup set_up_frame(const RenderInput& input) {
-  const DisplayRegisters& registers = input.registers;
+FrameSetup set_up_frame(const RenderInput& input, const DisplayRegisters& registers) {
   const CrtcRegisters& crtc = registers.crtc;
   FrameSetup setup;
   setup.characters = &input.planes[0];
@@ -139,44 +139,61 @@ void draw_line(const FrameSetup& setup, const DecodedRow& row, ScanLineSource so
   }
 }
 
-void fill(FrameImage& image, std::uint32_t pixel) {
-  for (std::size_t offset = 0; offset < image.rgba.size(); offset += sizeof pixel) {
-    std::memcpy(&image.rgba[offset], &pixel, sizeof pixel);
+void fill(std::uint8_t* out, int pixels, std::uint32_t pixel) {
+  for (int x = 0; x < pixels; ++x, out += sizeof pixel) {
+    std::memcpy(out, &pixel, sizeof pixel);
   }
 }
 
 }  // namespace
 
 void render_frame(const RenderInput& input, FrameImage& image) {
+  constexpr int kEightDotWidth = kTextColumns * 8;
   const std::uint32_t black = rgba_pixel(0, 0, 0);
-  if (input.registers.sequencer.screen_off()) {
-    fill(image, black);
-    return;
-  }
-  const FrameSetup setup = set_up_frame(input);
-  const ScanLayout layout = lay_out_scan_lines(input.registers);
-  if (!setup.nine_dots) {
-    // An 8-dot display is 640 dots wide; the rest of each line stays black.
-    fill(image, black);
-  }
+  const std::span<const RegisterChange> changes = input.registers.changes;
+  const DisplayRegisters* registers = &input.registers.at_start;
+  std::size_t next_change = 0;
+  FrameSetup setup = set_up_frame(input, *registers);
+  ScanLineCounter counter(*registers);
   DecodedRow row;
+  bool row_decoded = false;
+  std::uint16_t decoded_row_address = 0;
   std::size_t palette = 0;
   for (int line = 0; line < kShownLines; ++line) {
-    const ScanLineSource source = layout[line];
-    bool palette_changed = false;
+    bool changed = false;
+    while (next_change < changes.size() && changes[next_change].line <= line) {
+      registers = &changes[next_change++].registers;
+      changed = true;
+    }
+    if (changed) {
+      setup = set_up_frame(input, *registers);
+    }
+    if (input.memory != nullptr && input.memory->bring_to_line(line)) {
+      changed = true;
+    }
     while (palette + 1 < input.palettes.size() && input.palettes[palette + 1].first_line <= line) {
       ++palette;
-      palette_changed = true;
+      changed = true;
     }
-    if (line == 0 || palette_changed || source.row_address != layout[line - 1].row_address) {
-      decode_row(setup, source.row_address, input.palettes[palette].pixels, row);
-    }
+    const ScanLineSource source = counter.source();
     std::uint8_t* out = &image.rgba[static_cast<std::size_t>(line) * kFrameWidth * 4];
-    if (setup.nine_dots) {
-      draw_line<9>(setup, row, source, out);
+    if (registers->sequencer.screen_off()) {
+      fill(out, kFrameWidth, black);
     } else {
-      draw_line<8>(setup, row, source, out);
+      if (!row_decoded || changed || source.row_address != decoded_row_address) {
+        decode_row(setup, source.row_address, input.palettes[palette].pixels, row);
+        row_decoded = true;
+        decoded_row_address = source.row_address;
+      }
+      if (setup.nine_dots) {
+        draw_line<9>(setup, row, source, out);
+      } else {
+        draw_line<8>(setup, row, source, out);
+        // An 8-dot display is 640 dots wide; the rest of the line stays black.
+        fill(out + kEightDotWidth * 4, kFrameWidth - kEightDotWidth, black);
+      }
     }
+    counter.step(line, registers->crtc);
   }
 }
 

@@ -3,7 +3,9 @@
 // Draws one frame of the text display as a VGA shows mode 3: 720 x 400
 // pixels of 9-dot (or 8-dot) character cells, 400 scan lines laid out by the
 // CRTC, glyphs from the character maps in plane 2, colours through the
-// attribute controller and the DAC, blinking characters and the cursor.
+// attribute controller and the DAC, blinking characters and the cursor. Each
+// scan line shows memory, registers and DAC as they stood when the beam began
+// it.
 
 #include <cstdint>
 #include <span>
@@ -16,12 +18,15 @@
 namespace vel3::machine {
 
 struct RenderInput {
-  const DisplayRegisters& registers;
+  FrameRegisters registers;
   const Planes& planes;
   // The first palette starts at line 0; the others in ascending line order.
   std::span<const LinePalette> palettes;
   // The frame's number since power-on, which sets the blink phases.
   std::uint64_t frame_number = 0;
+  // When the program wrote memory while the beam drew the frame: brings
+  // `planes` to each line as it stood when the beam began it.
+  MemoryReplay* memory = nullptr;
 };
 
 void render_frame(const RenderInput& input, FrameImage& image);

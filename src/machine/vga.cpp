@@ -84,11 +84,20 @@ struct Vga::State {
   std::uint64_t next_frame = 0;
   bool next_frame_started = false;
   std::uint16_t latched_start_address = 0;
+  // The registers of the frame in progress at its start and as they changed
+  // on its shown lines; those of the frame before at its start.
   DisplayRegisters shown;
+  std::vector<RegisterChange> register_changes;
   DisplayRegisters shown_before;
+  // Those of the frame being presented.
+  DisplayRegisters presented_shown;
+  std::vector<RegisterChange> presented_register_changes;
+  bool registers_changed_in_frame_before = false;
   bool dac_changed_at_frame_start = false;
+  // Memory changes counted at the start of this frame and of the one before.
+  std::uint64_t memory_changes_at_frame_start = 0;
+  std::uint64_t memory_changes_at_start_before = 0;
   bool presented_any = false;
-  std::uint64_t memory_changes_presented = 0;
   std::vector<LinePalette> palettes;
   FrameImage picture;
   bool picture_current = false;
@@ -137,10 +146,46 @@ struct Vga::State {
   }
 
   void begin_frame() {
+    const std::int64_t first_line = first_line_of_frame(next_frame);
     shown_before = shown;
     shown = display_registers(latched_start_address);
-    dac_changed_at_frame_start = dac.history().begin_frame(first_line_of_frame(next_frame));
+    dac_changed_at_frame_start = dac.history().begin_frame(first_line);
+    memory_changes_at_start_before = memory_changes_at_frame_start;
+    memory_changes_at_frame_start = memory.change_count();
+    memory.keep_writes_after(first_line);
     next_frame_started = true;
+  }
+
+  // After a write to a register that shapes the picture: a change the beam
+  // meets on a shown line of the frame in progress is kept with that line.
+  void note_display_register_write(MachineTime now) {
+    if (!next_frame_started) {
+      return;
+    }
+    const std::int64_t line = first_line_from(now) - first_line_of_frame(next_frame);
+    if (line <= 0 || line >= kShownLines) {
+      return;
+    }
+    // The start address and the preset row scan were taken when the frame
+    // began; writes to them show from a later frame.
+    DisplayRegisters now_shown = display_registers(latched_start_address);
+    now_shown.crtc.start_address_high = shown.crtc.start_address_high;
+    now_shown.crtc.start_address_low = shown.crtc.start_address_low;
+    now_shown.crtc.preset_row_scan = shown.crtc.preset_row_scan;
+    const DisplayRegisters& before =
+        register_changes.empty() ? shown : register_changes.back().registers;
+    if (now_shown == before) {
+      return;
+    }
+    if (!register_changes.empty() && register_changes.back().line == line) {
+      register_changes.back().registers = now_shown;
+    } else {
+      register_changes.push_back({static_cast<int>(line), now_shown});
+    }
+  }
+
+  FrameRegisters presented_registers() const {
+    return {presented_shown, presented_register_changes};
   }
 
   bool frame_changed(std::uint64_t frame) const {
@@ -148,18 +193,57 @@ struct Vga::State {
       return true;
     }
     const std::int64_t last_shown_line = first_line_of_frame(frame) + kShownLines - 1;
-    return shown != shown_before || memory.change_count() != memory_changes_presented ||
-           dac_changed_at_frame_start || dac.history().written_by(last_shown_line) ||
+    const std::vector<PlaneWrite>& writes = memory.kept_writes();
+    const bool memory_changed_on_screen =
+        memory.kept_writes_overflowed() ||
+        (!writes.empty() && writes.front().first_line <= last_shown_line);
+    // A frame whose registers changed on the way down differs from the next
+    // one even when they end where they started.
+    return shown != shown_before || !register_changes.empty() ||
+           registers_changed_in_frame_before ||
+           memory_changes_at_frame_start != memory_changes_at_start_before ||
+           memory_changed_on_screen || dac_changed_at_frame_start ||
+           dac.history().written_by(last_shown_line) ||
            machine::blink_turn_changes_picture(frame, shown, memory.planes());
   }
 
   const FrameImage& picture_of_shown_frame(std::uint64_t frame) {
     if (!picture_current) {
-      frame_palettes(shown, dac.history(), first_line_of_frame(frame), palettes);
-      render_frame({shown, memory.planes(), palettes, frame}, picture);
+      const std::int64_t first_line = first_line_of_frame(frame);
+      frame_palettes(presented_registers(), dac.history(), first_line, palettes);
+      if (memory.kept_writes_overflowed()) {
+        render_frame({presented_registers(), memory.planes(), palettes, frame}, picture);
+      } else {
+        MemoryReplay replay(memory, first_line);
+        render_frame({presented_registers(), memory.planes(), palettes, frame, &replay}, picture);
+      }
       picture_current = true;
     }
     return picture;
+  }
+
+  // What the trace reports of the frame being presented.
+  FrameScan scan() const {
+    const int split_line = split_line_of_frame(presented_registers());
+    const DacColour& colour_0 = dac.history().at_frame_start()[0];
+    return {presented_shown.start_address, presented_shown.crtc.preset_row_scan_lines(),
+            split_line >= 0 ? split_line : presented_shown.crtc.line_compare_line(),
+            split_line >= 0,
+            {colour_0[0], colour_0[1], colour_0[2]}};
+  }
+
+  // The beam has reached the frame's retrace: its registers and memory writes
+  // are kept for drawing it, and whatever the program does now belongs to the
+  // next frame.
+  void end_frame() {
+    registers_changed_in_frame_before = !register_changes.empty();
+    presented_shown = shown;
+    presented_register_changes.swap(register_changes);
+    register_changes.clear();
+    memory.keep_writes_after(VideoPlanes::kNoFrameInProgress);
+    presented_any = true;
+    ++next_frame;
+    next_frame_started = false;
   }
 };
 
@@ -172,6 +256,7 @@ class Vga::Frame final : public PresentedFrame {
   MachineTime time() const override { return time_; }
   bool changed() const override { return changed_; }
   const FrameImage& image() const override { return state_.picture_of_shown_frame(number_); }
+  FrameScan scan() const override { return state_.scan(); }
 
  private:
   State& state_;
@@ -235,6 +320,7 @@ void Vga::write_port(std::uint16_t port, std::uint8_t value, MachineTime now) {
   switch (port) {
     case kAttributeIndexData:
       s.write_attribute(value);
+      s.note_display_register_write(now);
       return;
     case kMiscellaneousOutputWrite:
       s.miscellaneous_output = value;
@@ -244,9 +330,11 @@ void Vga::write_port(std::uint16_t port, std::uint8_t value, MachineTime now) {
       return;
     case kSequencerData:
       write_register(register_at(s.sequencer, kSequencerRegisterByIndex, s.sequencer_index), value);
+      s.note_display_register_write(now);
       return;
     case kPelMask:
       s.dac.set_pel_mask(value);
+      s.note_display_register_write(now);
       return;
     case kDacReadIndex:
       s.dac.set_read_index(value);
@@ -270,6 +358,7 @@ void Vga::write_port(std::uint16_t port, std::uint8_t value, MachineTime now) {
     s.crtc_index = value;
   } else if (s.crtc_answers_at(port, kCrtcDataColour)) {
     s.write_crtc(value);
+    s.note_display_register_write(now);
   }
 }
 
@@ -277,8 +366,8 @@ std::uint8_t Vga::read_memory(std::uint32_t address) {
   return state_->memory.read(address, state_->sequencer, state_->graphics);
 }
 
-void Vga::write_memory(std::uint32_t address, std::uint8_t value) {
-  state_->memory.write(address, value, state_->sequencer, state_->graphics);
+void Vga::write_memory(std::uint32_t address, std::uint8_t value, MachineTime now) {
+  state_->memory.write(address, value, state_->sequencer, state_->graphics, first_line_from(now));
 }
 
 bool Vga::in_vertical_retrace(MachineTime now) const {
@@ -308,12 +397,13 @@ void Vga::advance_to(MachineTime now, FrontEnd& front_end) {
     if (changed) {
       s.picture_current = false;
     }
-    s.presented_any = true;
-    s.memory_changes_presented = s.memory.change_count();
-    ++s.next_frame;
-    s.next_frame_started = false;
+    // The frame is done before the front end sees it, so that an access the
+    // front end makes while it looks (a test reading memory) belongs to the
+    // next one.
+    s.end_frame();
     const Frame frame(s, number, line_start_time(first_line + kRetraceStartLine), changed);
     front_end.present(frame);
+    s.memory.forget_kept_writes();
   }
 }
 
@@ -327,7 +417,7 @@ void Vga::render(FrameImage& image) const {
   const State& s = *state_;
   const DisplayRegisters registers = s.display_registers(s.crtc.start_address());
   const LinePalette palette{0, text_colour_pixels(registers, s.dac.colours())};
-  render_frame({registers, s.memory.planes(), {&palette, 1}, s.next_frame}, image);
+  render_frame({{registers, {}}, s.memory.planes(), {&palette, 1}, s.next_frame}, image);
 }
 
 DisplayRegisters Vga::display_registers() const {

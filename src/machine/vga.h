@@ -41,14 +41,17 @@ class Vga {
   // Real-mode linear addresses; those outside the window the graphics
   // controller maps (memory map select) read as FFh and ignore writes.
   std::uint8_t read_memory(std::uint32_t address);
-  void write_memory(std::uint32_t address, std::uint8_t value);
+  // `now` is when the write is made: a frame shows it from the next line the
+  // beam begins.
+  void write_memory(std::uint32_t address, std::uint8_t value, MachineTime now = 0);
 
   bool in_vertical_retrace(MachineTime now) const;
   // Presents every frame whose vertical retrace began up to `now`.
   //
-  // Frame k starts at k x kFramePeriodNs; it shows the registers as they
-  // stood then (the CRTC start address as latched at the retrace before it)
-  // and each of its lines the DAC as it stood when the beam began that line.
+  // Frame k starts at k x kFramePeriodNs, with the CRTC start address as
+  // latched at the retrace before it and the preset row scan as it stood
+  // then; each of its lines shows memory, the other registers and the DAC as
+  // they stood when the beam began that line.
   // Call this with the machine time before forwarding each port or memory
   // access made at that time (it costs a comparison when no frame boundary
   // has passed), so that every frame sees exactly the accesses made before

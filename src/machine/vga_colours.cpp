@@ -1,5 +1,6 @@
 #include "machine/vga_colours.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "machine/vga_timing.h"
@@ -42,21 +43,35 @@ TextColourPixels text_colour_pixels(const DisplayRegisters& registers, const Dac
   return pixels;
 }
 
-void frame_palettes(const DisplayRegisters& registers, const DacHistory& history,
+void frame_palettes(const FrameRegisters& registers, const DacHistory& history,
                     std::int64_t frame_first_line, std::vector<LinePalette>& palettes) {
   DacColours dac = history.at_frame_start();
+  const DisplayRegisters* current = &registers.at_start;
   palettes.clear();
-  palettes.push_back({0, text_colour_pixels(registers, dac)});
+  palettes.push_back({0, text_colour_pixels(*current, dac)});
   const std::vector<DacWrite>& writes = history.writes();
-  for (std::size_t i = 0; i < writes.size();) {
-    const std::int64_t line = writes[i].first_line - frame_first_line;
+  std::size_t next_write = 0;
+  std::size_t next_change = 0;
+  for (;;) {
+    std::int64_t line = kShownLines;
+    if (next_write < writes.size()) {
+      line = std::min(line, writes[next_write].first_line - frame_first_line);
+    }
+    if (next_change < registers.changes.size()) {
+      line = std::min<std::int64_t>(line, registers.changes[next_change].line);
+    }
     if (line >= kShownLines) {
       break;
     }
-    for (; i < writes.size() && writes[i].first_line - frame_first_line == line; ++i) {
-      dac[writes[i].index] = writes[i].colour;
+    for (; next_write < writes.size() && writes[next_write].first_line - frame_first_line == line;
+         ++next_write) {
+      dac[writes[next_write].index] = writes[next_write].colour;
     }
-    palettes.push_back({static_cast<int>(line), text_colour_pixels(registers, dac)});
+    for (; next_change < registers.changes.size() && registers.changes[next_change].line == line;
+         ++next_change) {
+      current = &registers.changes[next_change].registers;
+    }
+    palettes.push_back({static_cast<int>(line), text_colour_pixels(*current, dac)});
   }
 }
 

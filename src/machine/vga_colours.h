@@ -29,8 +29,8 @@ struct LinePalette {
 };
 
 // The palettes of one frame, the first from line 0, each line coloured with
-// the DAC as it stood when the beam began that line.
-void frame_palettes(const DisplayRegisters& registers, const DacHistory& history,
+// the registers and the DAC as they stood when the beam began that line.
+void frame_palettes(const FrameRegisters& registers, const DacHistory& history,
                     std::int64_t frame_first_line, std::vector<LinePalette>& palettes);
 
 }  // namespace vel3::machine

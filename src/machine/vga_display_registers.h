@@ -5,6 +5,7 @@
 // latched at the vertical retrace before it.
 
 #include <cstdint>
+#include <span>
 
 #include "machine/vga_registers.h"
 
@@ -18,6 +19,20 @@ struct DisplayRegisters {
   std::uint16_t start_address = 0;
 
   bool operator==(const DisplayRegisters&) const = default;
+};
+
+// The registers as a program changed them while the beam drew a frame: from
+// shown line `line` (1-399) on. The start address stays the latched one.
+struct RegisterChange {
+  int line = 0;
+  DisplayRegisters registers;
+};
+
+// A frame's registers: those it started with and the changes in ascending
+// line order.
+struct FrameRegisters {
+  const DisplayRegisters& at_start;
+  std::span<const RegisterChange> changes;
 };
 
 }  // namespace vel3::machine

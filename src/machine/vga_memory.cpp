@@ -90,6 +90,21 @@ void VideoPlanes::reset() {
   }
   latches_.fill(0);
   ++change_count_;
+  kept_after_line_ = kNoFrameInProgress;
+  forget_kept_writes();
+}
+
+void VideoPlanes::undo_kept_writes() {
+  for (auto write = kept_writes_.rbegin(); write != kept_writes_.rend(); ++write) {
+    planes_[write->plane][write->offset] = write->before;
+  }
+}
+
+void VideoPlanes::redo_kept_writes(std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    const PlaneWrite& write = kept_writes_[i];
+    planes_[write.plane][write.offset] = write.after;
+  }
 }
 
 std::uint8_t VideoPlanes::read(std::uint32_t address, const SequencerRegisters& sequencer,
@@ -106,11 +121,13 @@ std::uint8_t VideoPlanes::read(std::uint32_t address, const SequencerRegisters& 
 }
 
 void VideoPlanes::write(std::uint32_t address, std::uint8_t value,
-                        const SequencerRegisters& sequencer, const GraphicsRegisters& graphics) {
+                        const SequencerRegisters& sequencer, const GraphicsRegisters& graphics,
+                        std::int64_t first_line) {
   const std::optional<std::uint32_t> offset = window_offset(address, graphics);
   if (!offset) {
     return;
   }
+  write_first_line_ = first_line;
   const std::uint16_t byte_offset = plane_offset(*offset, sequencer, graphics);
   const unsigned planes = written_planes(*offset, sequencer);
   const std::uint8_t rotated = std::rotr(value, graphics.rotate_count());
@@ -143,15 +160,48 @@ void VideoPlanes::write(std::uint32_t address, std::uint8_t value,
 }
 
 void VideoPlanes::set_byte(int plane, std::uint16_t offset, std::uint8_t value) {
+  write_first_line_ = 0;
   store(plane, offset, value);
 }
 
 void VideoPlanes::store(int plane, std::uint16_t offset, std::uint8_t value) {
   std::uint8_t& byte = planes_[plane][offset];
   if (byte != value) {
+    if (write_first_line_ > kept_after_line_ && !kept_writes_overflowed_) {
+      if (kept_writes_.size() == kMaxKeptWrites) {
+        kept_writes_.clear();
+        kept_writes_overflowed_ = true;
+      } else {
+        kept_writes_.push_back({write_first_line_, offset, static_cast<std::uint8_t>(plane), byte,
+                                value});
+      }
+    }
     byte = value;
     ++change_count_;
   }
+}
+
+MemoryReplay::MemoryReplay(VideoPlanes& memory, std::int64_t frame_first_line)
+    : memory_(memory), frame_first_line_(frame_first_line) {
+  memory_.undo_kept_writes();
+}
+
+MemoryReplay::~MemoryReplay() {
+  memory_.redo_kept_writes(redone_, memory_.kept_writes().size());
+}
+
+bool MemoryReplay::bring_to_line(int line) {
+  const std::vector<PlaneWrite>& writes = memory_.kept_writes();
+  std::size_t end = redone_;
+  while (end < writes.size() && writes[end].first_line <= frame_first_line_ + line) {
+    ++end;
+  }
+  if (end == redone_) {
+    return false;
+  }
+  memory_.redo_kept_writes(redone_, end);
+  redone_ = end;
+  return true;
 }
 
 }  // namespace vel3::machine

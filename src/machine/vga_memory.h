@@ -14,24 +14,61 @@
 // read by the renderer at its own offsets, whatever the host addressing.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "machine/vga_registers.h"
 
 namespace vel3::machine {
 
 inline constexpr int kPlaneBytes = 64 * 1024;
+inline constexpr std::size_t kMaxKeptWrites = 256 * 1024;
 using Plane = std::array<std::uint8_t, kPlaneBytes>;
 using Planes = std::array<Plane, 4>;
 
+// A plane byte that changed while the beam drew a frame.
+struct PlaneWrite {
+  // The absolute scan line (counted since power-on) that first shows it.
+  std::int64_t first_line = 0;
+  std::uint16_t offset = 0;
+  std::uint8_t plane = 0;
+  std::uint8_t before = 0;
+  std::uint8_t after = 0;
+};
+
 class VideoPlanes {
  public:
+  static constexpr std::int64_t kNoFrameInProgress = std::numeric_limits<std::int64_t>::max();
+
   void reset();
 
   std::uint8_t read(std::uint32_t address, const SequencerRegisters& sequencer,
                     const GraphicsRegisters& graphics);
+  // `first_line` is the scan line that first shows the write.
   void write(std::uint32_t address, std::uint8_t value, const SequencerRegisters& sequencer,
-             const GraphicsRegisters& graphics);
+             const GraphicsRegisters& graphics, std::int64_t first_line = 0);
+
+  // Keeps every change that first shows after `frame_first_line`, the first
+  // line of the frame the beam is drawing, so that the frame can be drawn as
+  // memory stood at each of its lines; kNoFrameInProgress keeps none.
+  // A program that writes more than kMaxKeptWrites bytes in one frame (only
+  // a much sped-up machine can) has its frame drawn from memory as it stands
+  // at the frame's end: kept_writes_overflowed() says so.
+  void keep_writes_after(std::int64_t frame_first_line) { kept_after_line_ = frame_first_line; }
+  const std::vector<PlaneWrite>& kept_writes() const { return kept_writes_; }
+  bool kept_writes_overflowed() const { return kept_writes_overflowed_; }
+  void forget_kept_writes() {
+    kept_writes_.clear();
+    kept_writes_overflowed_ = false;
+  }
+  // Puts back the bytes the kept writes changed, latest first: memory as the
+  // frame's first line showed it; redo_kept_writes redoes those from index
+  // `from` up to `to` (not included), in order. Once all are redone the
+  // planes are as they were before the undo.
+  void undo_kept_writes();
+  void redo_kept_writes(std::size_t from, std::size_t to);
 
   const Planes& planes() const { return planes_; }
   std::uint8_t byte(int plane, std::uint16_t offset) const { return planes_[plane][offset]; }
@@ -47,6 +84,30 @@ class VideoPlanes {
   Planes planes_{};
   std::array<std::uint8_t, 4> latches_{};
   std::uint64_t change_count_ = 0;
+  std::int64_t kept_after_line_ = kNoFrameInProgress;
+  std::int64_t write_first_line_ = 0;
+  std::vector<PlaneWrite> kept_writes_;
+  bool kept_writes_overflowed_ = false;
+};
+
+// Memory line by line while a frame is drawn from it: made, it puts the
+// planes back as the frame's first line showed them; bring_to_line redoes the
+// writes each further line shows; ended, it leaves the planes as they were.
+class MemoryReplay {
+ public:
+  MemoryReplay(VideoPlanes& memory, std::int64_t frame_first_line);
+  ~MemoryReplay();
+  MemoryReplay(const MemoryReplay&) = delete;
+  MemoryReplay& operator=(const MemoryReplay&) = delete;
+
+  // Redoes the writes that first show on shown line `line` or before
+  // (ascending from call to call); returns whether there were any.
+  bool bring_to_line(int line);
+
+ private:
+  VideoPlanes& memory_;
+  std::int64_t frame_first_line_ = 0;
+  std::size_t redone_ = 0;
 };
 
 }  // namespace vel3::machine

@@ -2,30 +2,52 @@
 
 namespace vel3::machine {
 
+ScanLineCounter::ScanLineCounter(const DisplayRegisters& at_frame_start)
+    : source_{at_frame_start.start_address,
+              static_cast<std::uint8_t>(at_frame_start.crtc.preset_row_scan_lines())},
+      row_scan_(at_frame_start.crtc.preset_row_scan_lines()) {}
+
+bool ScanLineCounter::step(int line, const CrtcRegisters& crtc) {
+  if (line == crtc.line_compare_line()) {
+    // The line after the compare line starts over at address 0, glyph line
+    // 0; the preset row scan belongs to the top part only.
+    source_.row_address = 0;
+    row_scan_ = 0;
+  } else if (row_scan_ == crtc.maximum_row_scan()) {
+    source_.row_address = static_cast<std::uint16_t>(source_.row_address + crtc.row_pitch_cells());
+    row_scan_ = 0;
+  } else {
+    // The row scan counter has five bits: a preset row scan beyond the
+    // character height counts on to 31 and wraps before the row ends.
+    row_scan_ = (row_scan_ + 1) & 0x1F;
+  }
+  source_.row_scan = static_cast<std::uint8_t>(row_scan_);
+  return line == crtc.line_compare_line();
+}
+
 ScanLayout lay_out_scan_lines(const DisplayRegisters& registers) {
-  const CrtcRegisters& crtc = registers.crtc;
-  const int maximum_row_scan = crtc.maximum_row_scan();
-  const int split_line = crtc.line_compare_line();
   ScanLayout layout{};
-  std::uint16_t row_address = registers.start_address;
-  int row_scan = crtc.preset_row_scan_lines();
+  ScanLineCounter counter(registers);
   for (int line = 0; line < kShownLines; ++line) {
-    layout[line] = {row_address, static_cast<std::uint8_t>(row_scan)};
-    if (line == split_line) {
-      // The line after the compare line starts over at address 0, glyph line
-      // 0; the preset row scan belongs to the top part only.
-      row_address = 0;
-      row_scan = 0;
-    } else if (row_scan == maximum_row_scan) {
-      row_address = static_cast<std::uint16_t>(row_address + crtc.row_pitch_cells());
-      row_scan = 0;
-    } else {
-      // The row scan counter has five bits: a preset row scan beyond the
-      // character height counts on to 31 and wraps before the row ends.
-      row_scan = (row_scan + 1) & 0x1F;
-    }
+    layout[line] = counter.source();
+    counter.step(line, registers.crtc);
   }
   return layout;
+}
+
+int split_line_of_frame(const FrameRegisters& registers) {
+  ScanLineCounter counter(registers.at_start);
+  const DisplayRegisters* current = &registers.at_start;
+  std::size_t next_change = 0;
+  for (int line = 0; line < kShownLines; ++line) {
+    while (next_change < registers.changes.size() && registers.changes[next_change].line <= line) {
+      current = &registers.changes[next_change++].registers;
+    }
+    if (counter.step(line, current->crtc)) {
+      return line;
+    }
+  }
+  return -1;
 }
 
 std::array<std::uint8_t, kTextRows * kTextColumns * 2> shown_cells(const ScanLayout& layout,

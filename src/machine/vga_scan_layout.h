@@ -24,9 +24,31 @@ struct ScanLineSource {
   bool operator==(const ScanLineSource&) const = default;
 };
 
+// The CRTC's row address and row scan counters as the beam goes down a
+// frame: they start from the start address and preset row scan the frame
+// began with, and each line steps them by the registers as they stand when
+// that line is drawn.
+class ScanLineCounter {
+ public:
+  explicit ScanLineCounter(const DisplayRegisters& at_frame_start);
+
+  ScanLineSource source() const { return source_; }
+  // Steps past `line`, just drawn with `crtc`. Returns whether the display
+  // split after it: the next line is drawn from address 0, glyph line 0.
+  bool step(int line, const CrtcRegisters& crtc);
+
+ private:
+  ScanLineSource source_;
+  int row_scan_ = 0;
+};
+
 using ScanLayout = std::array<ScanLineSource, kShownLines>;
 
 ScanLayout lay_out_scan_lines(const DisplayRegisters& registers);
+
+// The shown line after which the frame started over at address 0, or -1 when
+// it did not split.
+int split_line_of_frame(const FrameRegisters& registers);
 
 // The 25 x 80 cells, character then attribute, that the screen shows, each
 // screen row taken from the scan line at its middle: a preset row scan of

@@ -1,11 +1,21 @@
 #include "effects/scrolling.h"
 
+#include <string>
+#include <vector>
+
 #include "effects_test.h"
+#include "frontends/headless/frame_trace.h"
 
 namespace vel3::effects {
 namespace {
 
 using ScrollingTest = testing::EffectsTest;
+
+// The number after `name=` in a trace line.
+int TraceField(const std::string& line, const std::string& name, int base = 10) {
+  const std::size_t at = line.find(" " + name + "=");
+  return std::stoi(line.substr(at + name.size() + 2), nullptr, base);
+}
 
 TEST_F(ScrollingTest, SetScrollSplitsLinesIntoStartAddressAndPresetRowScan) {
   struct Case {
@@ -59,6 +69,62 @@ TEST_F(ScrollingTest, ScrollInAndOutTakeTwentyOneFramesEach) {
   EXPECT_EQ(front_end_.frames_presented, 21) << "0, 20, ..., 380, then 400";
   EXPECT_EQ(ScrollPos, 400);
   EXPECT_EQ(ReadCrtc(0x0C) * 256 + ReadCrtc(0x0D), 2000);
+}
+
+// Each frame's trace line gives the start address and preset row scan the
+// frame was drawn with: scrolled in smoothly, they come down 20 lines a frame.
+TEST_F(ScrollingTest, TheTraceOfAScrollInShowsOneStepAFrame) {
+  SetScroll(400);
+  std::vector<int> shown_lines;
+  front_end_.on_present = [&shown_lines](const machine::PresentedFrame& frame) {
+    const std::string line = frontends::TraceLine(frame, 0);
+    shown_lines.push_back(TraceField(line, "start", 16) / 80 * 16 + TraceField(line, "preset"));
+  };
+  ScrollIn();
+  // The frame after the last step shows it.
+  machine_.wait_ms(15);
+  std::vector<int> expected{400};
+  for (int lines = 400; lines >= 0; lines -= 20) {
+    expected.push_back(lines);
+  }
+  EXPECT_EQ(shown_lines, expected) << "the frame before the first step shows 400 too";
+}
+
+// Top part: the wipe's source rows at cell 4000, blue; below the split the
+// rows at address 0, red. Each frame's trace gives the line it split after,
+// which is the last blue line of its picture. The wipe writes the line
+// compare whenever its pause ends, so many frames change it on the way down.
+TEST_F(ScrollingTest, TheTraceOfTheWipeGivesTheSplitItsPictureShows) {
+  for (int cell = 0; cell < 2000; ++cell) {
+    SetVideoByte(static_cast<std::uint32_t>(cell * 2), ' ');
+    SetVideoByte(static_cast<std::uint32_t>(cell * 2 + 1), 0x40);
+    SetVideoByte(static_cast<std::uint32_t>((4000 + cell) * 2), ' ');
+    SetVideoByte(static_cast<std::uint32_t>((4000 + cell) * 2 + 1), 0x10);
+  }
+  int frames = 0;
+  int mismatches = 0;
+  front_end_.on_present = [&](const machine::PresentedFrame& frame) {
+    const int compare = TraceField(frontends::TraceLine(frame, 0), "compare");
+    const machine::FrameImage& picture = frame.image();
+    int last_blue_line = -1;
+    while (last_blue_line + 1 < machine::kFrameHeight &&
+           picture.rgba[static_cast<std::size_t>(last_blue_line + 1) * machine::kFrameWidth * 4 +
+                        2] != 0) {
+      ++last_blue_line;
+    }
+    const int expected = last_blue_line == machine::kFrameHeight - 1 ? -1 : last_blue_line;
+    // Without a split the column gives the register's value, which the
+    // program may have set below the beam.
+    const bool split = frame.scan().split;
+    if ((split ? compare : -1) != expected && mismatches++ < 5) {
+      ADD_FAILURE() << "frame " << frame.number() << ": the trace says compare=" << compare
+                    << ", the picture splits after line " << expected;
+    }
+    ++frames;
+  };
+  SineWipe();
+  EXPECT_GE(frames, 400);
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST_F(ScrollingTest, TheWipeFollowsTheSineCurve) {

@@ -48,10 +48,10 @@ TEST_F(HeadlessOutputsTest, WritesEveryFrameAndATraceLineForEach) {
   HeadlessFrontEnd front_end({}, outputs);
   ASSERT_EQ(front_end.open_outputs(), "");
   machine::Machine machine(front_end, {});
-  front_end.watch(machine.vga());
 
   machine.wait_ms(50);
-  // A start address of one row, set before the fourth retrace.
+  // A start address of one row, set before the fourth retrace: latched there,
+  // the fifth frame is the first drawn with it.
   machine.out16(0x3D4, 0x500D);
   machine.wait_ms(50);
   ASSERT_EQ(front_end.finish(machine.vga()), "");
@@ -73,7 +73,9 @@ TEST_F(HeadlessOutputsTest, WritesEveryFrameAndATraceLineForEach) {
   EXPECT_EQ(lines[0].substr(0, lines[0].find(" hash=")),
             "13.092 start=0000 preset=0 compare=1023 dac0=0,0,0");
   EXPECT_EQ(lines[3].substr(0, lines[3].find(" hash=")),
-            "55.896 start=0050 preset=0 compare=1023 dac0=0,0,0");
+            "55.896 start=0000 preset=0 compare=1023 dac0=0,0,0");
+  EXPECT_EQ(lines[4].substr(0, lines[4].find(" hash=")),
+            "70.164 start=0050 preset=0 compare=1023 dac0=0,0,0");
   EXPECT_EQ(lines[0].substr(lines[0].find(" hash=")), lines[1].substr(lines[1].find(" hash=")))
       << "the same picture has the same hash";
 }

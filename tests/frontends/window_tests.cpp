@@ -208,6 +208,7 @@ class StillFrame final : public machine::PresentedFrame {
   machine::MachineTime time() const override { return 0; }
   bool changed() const override { return true; }
   const machine::FrameImage& image() const override { return *image_; }
+  machine::FrameScan scan() const override { return {}; }
 
  private:
   std::unique_ptr<machine::FrameImage> image_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -257,6 +258,88 @@ TEST_F(RendererTest, DacFlashShorterThanAFrameShowsAsABand) {
   EXPECT_EQ(pixel(frame, 0, 101), kWhite);
   EXPECT_EQ(pixel(frame, 0, 150), kWhite);
   EXPECT_EQ(pixel(frame, 0, 151), kBlack);
+}
+
+MachineTime retrace_of(std::uint64_t frame) {
+  return line_start_time(first_line_of_frame(frame) + kRetraceStartLine);
+}
+
+// Every line of `frame` from `first_line` up to `end_line` is the same line
+// of `expected`.
+::testing::AssertionResult lines_match(const FrameImage& frame, const FrameImage& expected,
+                                       int first_line, int end_line) {
+  constexpr std::size_t kLineBytes = kFrameWidth * 4;
+  for (int line = first_line; line < end_line; ++line) {
+    if (!std::equal(frame.rgba.begin() + line * kLineBytes,
+                    frame.rgba.begin() + (line + 1) * kLineBytes,
+                    expected.rgba.begin() + line * kLineBytes)) {
+      return ::testing::AssertionFailure() << "line " << line << " differs";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void fill_screen(Vga& vga, std::uint8_t character, std::uint8_t attribute, MachineTime now = 0) {
+  for (int cell = 0; cell < 80 * 25; ++cell) {
+    put_cell(vga, cell, character, attribute, now);
+  }
+}
+
+// The program rewrites the whole screen while the beam is inside line 200
+// (halfway down row 12): the lines above show the old cells, those below the
+// new, and the next frame shows the new everywhere.
+TEST_F(RendererTest, MemoryWrittenBehindTheBeamShowsFromTheNextLineOn) {
+  auto old_picture = std::make_unique<FrameImage>();
+  auto new_picture = std::make_unique<FrameImage>();
+  fill_screen(vga, 'o', 0x1E);
+  vga.render(*old_picture);
+  fill_screen(vga, 'n', 0x4F);
+  vga.render(*new_picture);
+  fill_screen(vga, 'o', 0x1E);
+
+  RecordingFrontEnd front_end(1);
+  const MachineTime inside_line_200 = line_start_time(first_line_of_frame(1) + 200) + 1000;
+  vga.advance_to(inside_line_200, front_end);
+  fill_screen(vga, 'n', 0x4F, inside_line_200);
+  vga.advance_to(retrace_of(1), front_end);
+  EXPECT_TRUE(lines_match(*front_end.kept_picture, *old_picture, 0, 201));
+  EXPECT_TRUE(lines_match(*front_end.kept_picture, *new_picture, 201, kShownLines));
+  EXPECT_TRUE(lines_match(presented(2), *new_picture, 0, kShownLines));
+}
+
+// The same for a register: the screen turned off inside line 200 is black
+// from line 201 on.
+TEST_F(RendererTest, RegisterWrittenBehindTheBeamShowsFromTheNextLineOn) {
+  auto on_picture = std::make_unique<FrameImage>();
+  auto off_picture = std::make_unique<FrameImage>();
+  fill_screen(vga, 'x', 0x1E);
+  vga.render(*on_picture);
+  const std::uint8_t clocking_mode = testing::read_indexed(vga, kSequencer, 0x01);
+  write_indexed(vga, kSequencer, 0x01, clocking_mode | 0x20);
+  vga.render(*off_picture);
+  write_indexed(vga, kSequencer, 0x01, clocking_mode);
+
+  RecordingFrontEnd front_end(1);
+  const MachineTime inside_line_200 = line_start_time(first_line_of_frame(1) + 200) + 1000;
+  vga.advance_to(inside_line_200, front_end);
+  write_indexed(vga, kSequencer, 0x01, clocking_mode | 0x20, inside_line_200);
+  vga.advance_to(retrace_of(1), front_end);
+  EXPECT_TRUE(lines_match(*front_end.kept_picture, *on_picture, 0, 201));
+  EXPECT_TRUE(lines_match(*front_end.kept_picture, *off_picture, 201, kShownLines));
+}
+
+// Writes after the last shown line wait for the next frame.
+TEST_F(RendererTest, MemoryWrittenBelowTheShownLinesShowsInTheNextFrame) {
+  auto old_picture = std::make_unique<FrameImage>();
+  fill_screen(vga, 'o', 0x1E);
+  vga.render(*old_picture);
+  RecordingFrontEnd front_end(1);
+  const MachineTime line_405 = line_start_time(first_line_of_frame(1) + 405);
+  vga.advance_to(line_405, front_end);
+  fill_screen(vga, 'n', 0x4F, line_405);
+  vga.advance_to(retrace_of(1), front_end);
+  EXPECT_TRUE(lines_match(*front_end.kept_picture, *old_picture, 0, kShownLines));
+  EXPECT_FALSE(lines_match(presented(2), *old_picture, 0, 1));
 }
 
 TEST_F(RendererTest, DacWriteAtTheVeryStartOfALineShowsOnThatLine) {

@@ -173,9 +173,10 @@ void set_up_text_screen(Vga& vga) {
   }
 }
 
-void put_cell(Vga& vga, int cell, std::uint8_t character, std::uint8_t attribute) {
-  vga.write_memory(kTextBuffer + static_cast<std::uint32_t>(cell * 2), character);
-  vga.write_memory(kTextBuffer + static_cast<std::uint32_t>(cell * 2 + 1), attribute);
+void put_cell(Vga& vga, int cell, std::uint8_t character, std::uint8_t attribute,
+              MachineTime now) {
+  vga.write_memory(kTextBuffer + static_cast<std::uint32_t>(cell * 2), character, now);
+  vga.write_memory(kTextBuffer + static_cast<std::uint32_t>(cell * 2 + 1), attribute, now);
 }
 
 void put_text(Vga& vga, int cell, const char* text, std::uint8_t attribute) {

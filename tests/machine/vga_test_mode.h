@@ -47,8 +47,10 @@ void load_test_font(Vga& vga, int map = 0);
 // blank (character 20h, attribute 07h).
 void set_up_text_screen(Vga& vga);
 
-// Writes one cell through the text buffer, at byte offset 2 x cell.
-void put_cell(Vga& vga, int cell, std::uint8_t character, std::uint8_t attribute);
+// Writes one cell through the text buffer, at byte offset 2 x cell, at
+// machine time `now`.
+void put_cell(Vga& vga, int cell, std::uint8_t character, std::uint8_t attribute,
+              MachineTime now = 0);
 void put_text(Vga& vga, int cell, const char* text, std::uint8_t attribute);
 
 }  // namespace vel3::machine::testing

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "machine/vga_timing.h"
 #include "recording_front_end.h"
@@ -463,6 +465,53 @@ TEST_F(ChangedFramesTest, DacWriteAfterTheLastShownLineChangesTheNextFrame) {
   EXPECT_TRUE(frame_changed(3));
   EXPECT_FALSE(frame_changed(4));
 }
+
+// Where in frame 2 the beam is when a write comes, and which frames change.
+struct MidFrameCase {
+  const char* name;
+  int line;
+  bool frame_2_changes;
+  bool frame_3_changes;
+};
+
+void PrintTo(const MidFrameCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ChangedFramesMidFrame : public ChangedFramesTest,
+                              public ::testing::WithParamInterface<MidFrameCase> {};
+
+// A frame drawn with a change halfway down differs from the frame before it
+// and from the one after it, even when the change is undone before the end.
+TEST_P(ChangedFramesMidFrame, MemoryWriteChangesTheFramesThatShowIt) {
+  const MidFrameCase& c = GetParam();
+  const MachineTime when = line_start_time(first_line_of_frame(2) + c.line) + 1000;
+  vga.advance_to(when, front_end);
+  testing::put_cell(vga, 0, 'x', 0x07, when);
+  EXPECT_EQ(frame_changed(2), c.frame_2_changes);
+  EXPECT_EQ(frame_changed(3), c.frame_3_changes);
+  EXPECT_FALSE(frame_changed(4));
+}
+
+TEST_P(ChangedFramesMidFrame, RegisterWriteUndoneInTheSameFrameChangesTheFramesThatShowIt) {
+  const MidFrameCase& c = GetParam();
+  const MachineTime when = line_start_time(first_line_of_frame(2) + c.line) + 1000;
+  vga.advance_to(when, front_end);
+  write_indexed(vga, kCrtc, 0x09, 0x07, when);
+  const MachineTime line_after = line_start_time(first_line_of_frame(2) + c.line + 2);
+  vga.advance_to(line_after, front_end);
+  write_indexed(vga, kCrtc, 0x09, 0x4F, line_after);
+  EXPECT_EQ(frame_changed(2), c.frame_2_changes);
+  EXPECT_EQ(frame_changed(3), c.frame_2_changes) << "the frame after the band shows none";
+  EXPECT_FALSE(frame_changed(4));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ChangedFramesMidFrame,
+    ::testing::Values(MidFrameCase{"halfway_down", 200, true, true},
+                      MidFrameCase{"on_the_last_shown_line", 398, true, true},
+                      MidFrameCase{"below_the_shown_lines", 402, false, true}),
+    [](const ::testing::TestParamInfo<MidFrameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChangedFramesTest, VisibleCursorChangesEveryEightFrames) {
   write_indexed(vga, kCrtc, 0x0A, 0x0D);

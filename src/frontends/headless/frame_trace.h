@@ -5,26 +5,24 @@
 //
 //   <time ms> start=<hex> preset=<lines> compare=<line> dac0=<r>,<g>,<b> hash=<hex>
 //
-// The time is when the frame's retrace began, in milliseconds with three
-// decimals; the CRTC start address, preset row scan and line compare (all ten
-// bits) are the registers as the program has left them when that retrace
-// begins; dac0 is DAC entry 0 (0-63 each), the colour that black shows and
-// that the flashes change; the hash is XXH3 (64 bits) of the frame's pixels.
+// Each says what the frame showed. The time is when the frame's retrace
+// began, in milliseconds with three decimals; start and preset are the CRTC
+// start address and preset row scan the frame was drawn with (the start
+// address latched at the retrace before it); compare is the shown line after
+// which the frame split, or the line compare value (all ten bits) it began
+// with when it did not split; dac0 is DAC entry 0 (0-63 each) at the frame's
+// first line, the colour that black shows and that the flashes change; the
+// hash is XXH3 (64 bits) of the frame's pixels.
 
 #include <cstdint>
 #include <string>
 
 #include "machine/frame.h"
 
-namespace vel3::machine {
-class Vga;
-}
-
 namespace vel3::frontends {
 
 std::uint64_t HashFrame(const machine::FrameImage& image);
 
-std::string TraceLine(const machine::PresentedFrame& frame, const machine::Vga& vga,
-                      std::uint64_t frame_hash);
+std::string TraceLine(const machine::PresentedFrame& frame, std::uint64_t frame_hash);
 
 }  // namespace vel3::frontends

@@ -51,10 +51,10 @@ void HeadlessFrontEnd::present(const machine::PresentedFrame& frame) {
   ++frames_presented_;
   if (outputs_.frames_directory && error_.empty())
     write_frame_picture(frame);
-  if (trace_ && vga_ != nullptr) {
+  if (trace_) {
     if (frame.changed() || frames_presented_ == 1)
       last_hash_ = HashFrame(frame.image());
-    trace_->write(TraceLine(frame, *vga_, last_hash_) + '\n');
+    trace_->write(TraceLine(frame, last_hash_) + '\n');
   }
 }
 

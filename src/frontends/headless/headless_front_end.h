@@ -37,8 +37,6 @@ class HeadlessFrontEnd final : public machine::FrontEnd {
   // Creates the trace file and the frames folder before the run starts.
   // Returns an empty string, or a message that names what cannot be written.
   std::string open_outputs();
-  // The trace reads the adapter's registers of each frame.
-  void watch(const machine::Vga& vga) { vga_ = &vga; }
   // After the run: writes the dump. Returns an empty
   // string, or the message of the first output that could not be written
   // (a frame picture that failed during the run included).
@@ -57,7 +55,6 @@ class HeadlessFrontEnd final : public machine::FrontEnd {
   ScriptedKeys keys_;
   HeadlessOutputs outputs_;
   machine::VirtualClock clock_;
-  const machine::Vga* vga_ = nullptr;
   std::unique_ptr<OutputFile> trace_;
   std::uint64_t frames_presented_ = 0;
   std::uint64_t last_hash_ = 0;
