@@ -30,6 +30,7 @@ class FakeFrame final : public machine::PresentedFrame {
   }
   bool changed() const override { return changed_; }
   const FrameImage& image() const override { return image_; }
+  machine::FrameScan scan() const override { return {}; }
 
  private:
   std::uint64_t number_;
