@@ -1,17 +1,20 @@
 #pragma once
 
-// Whether a window's display can draw with a graphics card at all. An X
-// server without direct rendering (Xvfb, a display reached over the network)
-// gives OpenGL only as Mesa drawing with the processor, which costs more of it
-// than SDL's own software renderer and tens of megabytes of memory besides;
-// asking the X server first means that OpenGL is not even loaded to find out.
+// Whether a window's display draws with a graphics card. An OpenGL that
+// draws with the processor (Mesa's llvmpipe: Xvfb, a display reached over
+// the network, a machine without a graphics driver) costs more of it than
+// SDL's own software renderer, and holds tens of megabytes that stay mapped
+// once loaded. So an X server is first asked whether it renders directly at
+// all (DRI3 or DRI2); when it does, OpenGL is asked what draws in a child
+// process, which takes what it loaded with it when it ends.
 
 #include <SDL.h>
 
 namespace vel3::frontends {
 
-// False only when the window is on an X server with neither DRI3 nor DRI2;
-// true for other window systems, which are asked by creating a renderer.
-bool MayRenderDirectly(SDL_Window* window);
+// False when the window is on an X server without direct rendering, or whose
+// OpenGL draws with the processor; true otherwise, and for other window
+// systems, where SDL's choice of renderer holds.
+bool RendersOnAGraphicsCard(SDL_Window* window);
 
 }  // namespace vel3::frontends

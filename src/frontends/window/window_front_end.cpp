@@ -20,32 +20,8 @@ namespace {
 constexpr int kBytesPerPixel = 4;
 
 constexpr std::size_t kLineBytes = machine::kFrameWidth * kBytesPerPixel;
-constexpr unsigned kGlRenderer = 0x1F01;
 // SDL's event wait without a timeout.
 constexpr std::chrono::milliseconds kForEver{-1};
-
-// An OpenGL that draws with the processor (Mesa's llvmpipe, as in a virtual
-// machine without a graphics driver) costs far more of it than SDL's own
-// software renderer.
-bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
-    return false;
-  }
-  using GetString = const unsigned char* (*)(unsigned);
-  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
-  if (name == nullptr) {
-    return false;
-  }
-  const std::string gl_renderer = reinterpret_cast<const char*>(name);
-  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-    if (gl_renderer.find(software) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
-}
 
 // SDL falls back to drivers that draw into memory when it finds no display.
 // They serve tests that ask for them by name (SDL_VIDEODRIVER), but a
@@ -121,23 +97,11 @@ bool WindowFrontEnd::open_window(WindowOpening opening) {
   const PixelSize smallest = PictureShape(options_.square_pixels);
   SDL_SetWindowMinimumSize(window_, smallest.width / 2, smallest.height / 2);
 
+  // A renderer named by the user (SDL_RENDER_DRIVER) is SDL's to choose.
   const char* requested = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   const bool chosen_by_user = requested != nullptr && *requested != '\0';
-  if (chosen_by_user || MayRenderDirectly(window_)) {
+  if (chosen_by_user || RendersOnAGraphicsCard(window_))
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ != nullptr && !chosen_by_user && DrawsWithSoftwareGl(renderer_)) {
-      // The window now holds the OpenGL it was made for; a new window lets
-      // SDL unload it again.
-      SDL_DestroyRenderer(renderer_);
-      SDL_DestroyWindow(window_);
-      renderer_ = nullptr;
-      window_ = SDL_CreateWindow(options_.title.c_str(), inside.x, inside.y, inside.width,
-                                 inside.height, flags);
-      if (window_ == nullptr)
-        return false;
-      SDL_SetWindowMinimumSize(window_, smallest.width / 2, smallest.height / 2);
-    }
-  }
   if (renderer_ == nullptr)
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (fullscreen_)
