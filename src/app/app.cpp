@@ -92,8 +92,8 @@ class SharedOutputs {
     if (!command_line.record)
       return true;
     std::string error;
-    recording_ = frontends::CreateRecording(*command_line.record, RecordingOptionsOf(command_line),
-                                            error);
+    recording_ =
+        frontends::CreateRecording(*command_line.record, RecordingOptionsOf(command_line), error);
     if (!recording_)
       std::cerr << "vel3: " << error << '\n';
     return recording_ != nullptr;

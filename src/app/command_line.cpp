@@ -137,7 +137,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
            command_line.record_size = ParsePixelSize(text);
          },
          "the recording's frame size, the picture fit into it on black (default: 720x540 for a "
-         "GIF, 1440x1080 for a video; videos take even sizes)")
+         "GIF, 1440x1080 for a video, whose sides are brought down to even numbers)")
       ->check(CLI::Validator(
           [](const std::string& text) -> std::string {
             return ParsePixelSize(text) ? "" : "WxH, each from 16 to 7680";

@@ -275,7 +275,10 @@ TEST_F(Vel3Command, RecordingOptionsShapeTheGif) {
   const std::vector<Case> cases{
       {"the monitor's 4:3 by default, played once", {}, 720, 540, false},
       {"square pixels", {"--square-pixels"}, 720, 400, false},
-      {"a size of its own, looping", {"--record-size", "1024x576", "--record-loop"}, 1024, 576,
+      {"a size of its own, looping",
+       {"--record-size", "1024x576", "--record-loop"},
+       1024,
+       576,
        true},
   };
   for (const Case& c : cases) {

@@ -41,10 +41,9 @@ DecodedVideo DecodeVideo(const std::filesystem::path& path, VideoFrames frames) 
       ++video.frame_count;
       if (frames == VideoFrames::kCountOnly)
         continue;
-      convert = sws_getCachedContext(convert, frame->width, frame->height,
-                                     static_cast<AVPixelFormat>(frame->format), frame->width,
-                                     frame->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr,
-                                     nullptr);
+      convert = sws_getCachedContext(
+          convert, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+          frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
       // The colours as the file says they are coded, as a player takes them.
       const int* coefficients = sws_getCoefficients(
           frame->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT);

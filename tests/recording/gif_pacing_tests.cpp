@@ -97,8 +97,7 @@ TEST_P(GifPacingTest, EveryMomentShowsWhatTheMachineShowedWithin10Ms) {
     // Only the last frame may outlast the run, by as little as a GIF frame can last.
     const double latest_ms =
         std::max(until_ms + 10, last ? gif_ms + kShortestGifDelayHundredths * 10.0 : 0);
-    EXPECT_LE(gif_until_ms, latest_ms + 1e-6)
-        << "picture " << frame.picture << " shown too long";
+    EXPECT_LE(gif_until_ms, latest_ms + 1e-6) << "picture " << frame.picture << " shown too long";
     gif_ms = gif_until_ms;
   }
   EXPECT_GE(gif_ms, timeline.end_ms - 10) << "the GIF lasts " << gif_ms;
@@ -114,9 +113,9 @@ TEST_P(GifPacingTest, PicturesFurtherApartThanTwoHundredthsAreAllShown) {
     shown[frame.picture] = true;
   for (std::size_t i = 0; i < timeline.picture_ms.size(); ++i) {
     const double before = i == 0 ? -1e9 : timeline.picture_ms[i] - timeline.picture_ms[i - 1];
-    const double after =
-        i + 1 < timeline.picture_ms.size() ? timeline.picture_ms[i + 1] - timeline.picture_ms[i]
-                                           : timeline.end_ms - timeline.picture_ms[i];
+    const double after = i + 1 < timeline.picture_ms.size()
+                             ? timeline.picture_ms[i + 1] - timeline.picture_ms[i]
+                             : timeline.end_ms - timeline.picture_ms[i];
     if (after >= 30 && (i == 0 || before >= 30)) {
       EXPECT_TRUE(shown[i]) << "picture " << i << " lasted " << after << " ms";
     }

@@ -97,9 +97,8 @@ TEST_F(GifRecordingTest, FramesDecodeToThePicturesShownForTheMachineTime) {
   // The third picture has more colours than a GIF frame holds and is
   // approximated; the first two must come back exactly.
   for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(std::memcmp(played.pictures[i].data(), pictures[i].rgba.data(),
-                          pictures[i].rgba.size()),
-              0)
+    EXPECT_EQ(
+        std::memcmp(played.pictures[i].data(), pictures[i].rgba.data(), pictures[i].rgba.size()), 0)
         << "frame " << i;
   }
   EXPECT_NEAR(played.total_hundredths(), end / 1e7, 1.0) << "the delays add up to the machine time";

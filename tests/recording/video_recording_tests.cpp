@@ -75,10 +75,9 @@ void PrintTo(const Format& format, std::ostream* out) {
 
 class VideoRecordingTest : public ::testing::TestWithParam<Format> {
  protected:
-  std::filesystem::path path_ =
-      std::filesystem::path(::testing::TempDir()) /
-      (std::string("vel3-video-") + GetParam().name + "-" + std::to_string(getpid()) +
-       GetParam().extension);
+  std::filesystem::path path_ = std::filesystem::path(::testing::TempDir()) /
+                                (std::string("vel3-video-") + GetParam().name + "-" +
+                                 std::to_string(getpid()) + GetParam().extension);
   void TearDown() override { std::filesystem::remove(path_); }
 
   RecordingFormat format() const { return RecordingFormatOf(path_); }
@@ -123,8 +122,8 @@ TEST_P(VideoRecordingTest, EveryPictureLastsAsLongAsTheMachineShowedIt) {
 }
 
 TEST_P(VideoRecordingTest, AFileThatCannotBeWrittenIsNamed) {
-  const std::filesystem::path missing =
-      std::filesystem::path("/nonexistent-folder/clip") += GetParam().extension;
+  const std::filesystem::path missing = std::filesystem::path("/nonexistent-folder/clip") +=
+      GetParam().extension;
   std::string error;
   EXPECT_FALSE(VideoRecording::Create(missing, format(), {}, error));
   EXPECT_NE(error.find(missing.string()), std::string::npos) << error;

@@ -48,8 +48,8 @@ class WholeReading : public ::testing::Test {
     return (last_ms - first_ms) / 1000;
   }
 
-  fs::path folder_ = fs::path(::testing::TempDir()) /
-                     ("vel3-whole-reading-" + std::to_string(::getpid()));
+  fs::path folder_ =
+      fs::path(::testing::TempDir()) / ("vel3-whole-reading-" + std::to_string(::getpid()));
 };
 
 TEST_F(WholeReading, AsAGifPlaysInTheMachinesTimeInTheMonitorsShape) {
@@ -62,8 +62,7 @@ TEST_F(WholeReading, AsAGifPlaysInTheMachinesTimeInTheMonitorsShape) {
   EXPECT_EQ(played.height, 540);
   EXPECT_FALSE(played.loops);
   ASSERT_FALSE(played.delays_hundredths.empty());
-  EXPECT_GE(*std::min_element(played.delays_hundredths.begin(), played.delays_hundredths.end()),
-            2);
+  EXPECT_GE(*std::min_element(played.delays_hundredths.begin(), played.delays_hundredths.end()), 2);
   EXPECT_NEAR(played.total_hundredths() / 100.0, machine_seconds, machine_seconds * 0.01);
 }
 

@@ -8,8 +8,7 @@ constexpr std::size_t kQueueLimit = 16;
 
 }  // namespace
 
-FrameQueue::FrameQueue(Encode encode)
-    : encode_(std::move(encode)), worker_([this] { run(); }) {}
+FrameQueue::FrameQueue(Encode encode) : encode_(std::move(encode)), worker_([this] { run(); }) {}
 
 FrameQueue::~FrameQueue() {
   drain();
@@ -18,7 +17,6 @@ FrameQueue::~FrameQueue() {
 void FrameQueue::add(const machine::PresentedFrame& frame) {
   if (!started_) {
     started_ = true;
-    start_time_ = frame.time();
   } else if (!frame.changed()) {
     return;
   }

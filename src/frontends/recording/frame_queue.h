@@ -29,8 +29,6 @@ class FrameQueue {
   FrameQueue& operator=(const FrameQueue&) = delete;
 
   void add(const machine::PresentedFrame& frame);
-  // The first frame's time; 0 before it came.
-  machine::MachineTime start_time() const { return start_time_; }
   // Waits until the encoder has taken every frame; no frame is added after.
   void drain();
 
@@ -47,7 +45,6 @@ class FrameQueue {
   std::deque<Pending> queue_;
   bool draining_ = false;
   bool started_ = false;
-  machine::MachineTime start_time_ = 0;
   std::thread worker_;
 };
 

@@ -147,9 +147,8 @@ struct GifRecording::Encoder {
 
   void take(const FrameImage& image, int delay_hundredths) {
     const std::vector<std::uint8_t>& drawn = canvas.draw(image);
-    const Rectangle area =
-        held.empty() ? Rectangle{0, 0, size().width, size().height}
-                     : ChangedRectangle(held, drawn, size());
+    const Rectangle area = held.empty() ? Rectangle{0, 0, size().width, size().height}
+                                        : ChangedRectangle(held, drawn, size());
     if (area.width == 0) {
       held_delay_hundredths += delay_hundredths;  // the same picture goes on
       return;
