@@ -91,9 +91,8 @@ void Apply(const PtyRun::Environment& environment) {
 }  // namespace
 
 PtyRun::PtyRun(int columns, int rows, Program program, Environment environment) {
-  start(columns, rows, [&program, &environment](int report_fd) {
-    RunProgram(program, environment, report_fd);
-  });
+  start(columns, rows,
+        [&program, &environment](int report_fd) { RunProgram(program, environment, report_fd); });
 }
 
 PtyRun::PtyRun(int columns, int rows, std::vector<std::string> command,

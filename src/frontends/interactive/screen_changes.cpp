@@ -25,8 +25,7 @@ std::uint64_t NextTurnFrame(machine::MachineTime now) {
 }
 
 machine::MachineTime RetraceOf(std::uint64_t frame) {
-  return machine::line_start_time(machine::first_line_of_frame(frame) +
-                                  machine::kRetraceStartLine);
+  return machine::line_start_time(machine::first_line_of_frame(frame) + machine::kRetraceStartLine);
 }
 
 }  // namespace

@@ -150,8 +150,7 @@ bool LettersLookLikeTheOtherCase(const Font& font, int first, int other_first,
     if (exact[code])
       continue;
     ++considered;
-    if (LetterDifference(font[code], other_first + letter) <
-        LetterDifference(font[code], code)) {
+    if (LetterDifference(font[code], other_first + letter) < LetterDifference(font[code], code)) {
       ++other;
     }
   }

@@ -27,7 +27,6 @@ ColourKind ColourKindOfTerminal();
 
 // The SGR parameters (without ESC [ and m) that set the foreground or the
 // background to the colour nearest `colour` of that kind.
-void AppendColourParameters(ColourKind kind, bool background, const Rgb& colour,
-                            std::string& out);
+void AppendColourParameters(ColourKind kind, bool background, const Rgb& colour, std::string& out);
 
 }  // namespace vel3::frontends

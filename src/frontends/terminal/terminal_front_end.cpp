@@ -143,13 +143,13 @@ void TerminalFrontEnd::draw() {
 }
 
 RealTimePacing::InputWait TerminalFrontEnd::input_wait() {
-  return [this](std::optional<std::chrono::milliseconds> timeout) {
-    return wait_for_input(timeout);
-  };
+  return
+      [this](std::optional<std::chrono::milliseconds> timeout) { return wait_for_input(timeout); };
 }
 
 bool TerminalFrontEnd::wait_for_input(std::optional<std::chrono::milliseconds> timeout) {
-  std::array<pollfd, 2> watched{{{session_.wake_fd(), POLLIN, 0}, {session_.input_fd(), POLLIN, 0}}};
+  std::array<pollfd, 2> watched{
+      {{session_.wake_fd(), POLLIN, 0}, {session_.input_fd(), POLLIN, 0}}};
   const nfds_t count = input_closed_ ? 1 : 2;
   const std::optional<std::chrono::milliseconds> wait = input_timeout(timeout);
   const int ready = poll(watched.data(), count, wait ? static_cast<int>(wait->count()) : -1);
