@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -86,6 +87,18 @@ void Apply(const PtyRun::Environment& environment) {
     code = 70;
   }
   _exit(code);
+}
+
+// The bytes a process has read so far, from /proc; none when it is gone.
+std::optional<std::uint64_t> BytesRead(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string name;
+  std::uint64_t count = 0;
+  while (io >> name >> count) {
+    if (name == "rchar:")
+      return count;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -198,11 +211,13 @@ void PtyRun::send(std::string_view bytes) {
   WriteAll(master_fd_, bytes.data(), bytes.size());
 }
 
-bool PtyRun::wait_for_input_taken() const {
-  return WaitUntil([&] {
-    int unread = 0;
-    return ioctl(slave_fd_, FIONREAD, &unread) == 0 && unread == 0;
-  });
+bool PtyRun::send_and_wait_until_read(std::string_view bytes) {
+  const std::optional<std::uint64_t> before = BytesRead(program_pid_);
+  send(bytes);
+  return before && WaitUntil([&] {
+           const std::optional<std::uint64_t> now = BytesRead(program_pid_);
+           return now && *now - *before >= bytes.size();
+         });
 }
 
 std::string PtyRun::output() const {

@@ -50,8 +50,9 @@ class PtyRun {
 
   // Types bytes on the terminal.
   void send(std::string_view bytes);
-  // Waits (a few seconds at most) until the program has read every byte sent.
-  bool wait_for_input_taken() const;
+  // Types bytes and waits (a few seconds at most) until the program has read
+  // them all, as its count of bytes read tells.
+  bool send_and_wait_until_read(std::string_view bytes);
   // Everything the program's terminal received so far.
   std::string output() const;
   // Waits (a few seconds at most) until the output satisfies `ready`.

@@ -334,8 +334,7 @@ TEST(TerminalOnAPty, NoKeyReachesTheReaderWhileTheTerminalIsTooSmall) {
   ASSERT_TRUE(run.wait_for_output([](const std::string& output) {
     return ShowsMessage(output, 79, 24, "this one has 79 x 24");
   }));
-  run.send("ab\x1b[A\r");
-  ASSERT_TRUE(run.wait_for_input_taken());
+  ASSERT_TRUE(run.send_and_wait_until_read("ab\x1b[A\r"));
   const std::size_t mark = run.output().size();
   run.resize(80, 25);
   ASSERT_TRUE(run.wait_for_output([&](const std::string& output) {
