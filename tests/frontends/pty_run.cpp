@@ -146,6 +146,14 @@ void PtyRun::start(int columns, int rows, const std::function<void(int report_fd
     ioctl(slave_fd_, TIOCSCTTY, 0);
     const pid_t program_pid = fork();
     if (program_pid == 0) {
+      // The program starts as from a shell: every signal with its default
+      // action and none blocked, whatever the test runner was started with
+      // (a shell's background job ignores SIGINT and SIGQUIT).
+      for (int number = 1; number < NSIG; ++number)
+        ::signal(number, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
       setpgid(0, 0);
       char ready = 0;
       ReadAll(go[0], &ready, 1);
