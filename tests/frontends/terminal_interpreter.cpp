@@ -52,6 +52,11 @@ TerminalInterpreter::TerminalInterpreter(int columns, int rows)
 
 void TerminalInterpreter::feed(std::string_view bytes) {
   for (const char c : bytes) {
+    // CAN ends a sequence or a character begun, and shows nothing.
+    if (c == 0x18) {
+      held_.clear();
+      continue;
+    }
     held_ += c;
     const auto first = static_cast<unsigned char>(held_[0]);
     if (first == 0x1B) {

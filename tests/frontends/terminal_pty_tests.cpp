@@ -422,10 +422,11 @@ TEST(TerminalOnAPty, TheTerminalGetsItsModesBackOnEveryWayOut) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == *c.signal) << status;
     }
     EXPECT_TRUE(SameModes(run.modes(), run.initial_modes()));
-    // Colours reset, line wrapping back on, the cursor shown at the start of
-    // the line below the screen.
+    // Whatever sequence the terminal was reading cancelled, colours reset,
+    // line wrapping back on, the cursor shown at the start of the line below
+    // the screen.
     const std::string output = run.output();
-    EXPECT_NE(output.rfind("\x1b[0m\x1b[?7h"), std::string::npos);
+    EXPECT_NE(output.rfind("\x18\x1b[0m\x1b[?7h"), std::string::npos);
     const std::string after = AfterGivingBack(output);
     EXPECT_NE(after.find(c.text_after), std::string::npos) << after;
     const TerminalInterpreter terminal =

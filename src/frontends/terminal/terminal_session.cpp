@@ -51,6 +51,8 @@ struct SessionState {
 
 SessionState g_session;
 
+constexpr char kCancel[] = "\x18";
+
 // Every signal whose default action ends the process, but SIGINT (handled on
 // its own) and SIGKILL and SIGSTOP, which cannot be caught.
 constexpr std::array kEndingSignals = {SIGTERM, SIGHUP,  SIGQUIT,   SIGSEGV, SIGABRT, SIGBUS,
@@ -75,6 +77,9 @@ void LeaveRawMode() {
   if (g_session.in_raw_mode == 0)
     return;
   g_session.in_raw_mode = 0;
+  // A signal may come in the middle of an escape sequence or a character
+  // being written: CAN ends whatever the terminal has begun to read.
+  WriteAll(g_session.output_fd, kCancel, 1);
   WriteAll(g_session.output_fd, g_session.leave.data(), g_session.leave_length);
   tcsetattr(g_session.input_fd, TCSADRAIN, &g_session.saved);
 }
