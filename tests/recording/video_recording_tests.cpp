@@ -1,13 +1,16 @@
 #include "frontends/recording/video_recording.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "decoded_video.h"
@@ -119,6 +122,40 @@ TEST_P(VideoRecordingTest, EveryPictureLastsAsLongAsTheMachineShowedIt) {
   ExpectColourAt(video, 69, 540, 400, {255, 85, 85}, 12);
   ExpectColourAt(video, 70, 180, 135, {255, 255, 255}, 6);
   ExpectColourAt(video, 139, 700, 520, {255, 255, 255}, 6);
+}
+
+TEST_P(VideoRecordingTest, IntoAPipeItIsWrittenWithoutGoingBack) {
+  const std::filesystem::path fifo = path_.string() + ".fifo";
+  const std::filesystem::path copy = path_;
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The pipe's reader, which keeps what comes through as the test's video.
+  std::thread reader([&fifo, &copy] {
+    std::ifstream in(fifo, std::ios::binary);
+    std::ofstream out(copy, std::ios::binary);
+    out << in.rdbuf();
+  });
+  RecordingOptions options;
+  options.size = {720, 540};
+  std::string error;
+  auto recording = VideoRecording::Create(fifo, format(), options, error);
+  ASSERT_TRUE(recording) << error;
+  FrameImage image{};
+  for (std::uint64_t number = 0; number < 70; ++number) {
+    if (number == 35)
+      Fill(image, 0, 0, kFrameWidth, kFrameHeight, {255, 255, 255});
+    recording->add(FakeFrame(number, image, number == 0 || number == 35));
+  }
+  const std::string finished = recording->finish(std::llround(70 * machine::Vga::kFramePeriodNs));
+  recording.reset();
+  reader.join();
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(finished, "");
+
+  const DecodedVideo video = DecodeVideo(copy, VideoFrames::kKeep);
+  EXPECT_EQ(video.codec, GetParam().codec);
+  ASSERT_EQ(video.frame_count, 70u);
+  ExpectColourAt(video, 34, 360, 270, {0, 0, 0}, 6);
+  ExpectColourAt(video, 35, 360, 270, {255, 255, 255}, 6);
 }
 
 TEST_P(VideoRecordingTest, AFileThatCannotBeWrittenIsNamed) {

@@ -120,6 +120,10 @@ struct VideoRecording::Encoder {
       av_free(buffer);
       return fail("out of memory", 0);
     }
+    // A pipe or a device cannot go back to fill in sizes: the writers then
+    // do without (an MP4 in fragments, each with its own index).
+    const bool seekable = output->seek(0, SEEK_CUR) >= 0;
+    io->seekable = seekable ? AVIO_SEEKABLE_NORMAL : 0;
     format->pb = io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
 
@@ -179,7 +183,12 @@ struct VideoRecording::Encoder {
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
     sws_setColorspaceDetails(convert, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
 
-    if (const int header = avformat_write_header(format, nullptr); header < 0)
+    AVDictionary* muxing = nullptr;
+    if (mp4 && !seekable)
+      av_dict_set(&muxing, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    const int header = avformat_write_header(format, &muxing);
+    av_dict_free(&muxing);
+    if (header < 0)
       return fail("header", header);
     header_written = true;
     return true;
