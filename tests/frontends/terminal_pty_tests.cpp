@@ -359,22 +359,44 @@ TEST(TerminalOnAPty, CtrlCWhileTheTerminalIsTooSmallStillEndsTheReader) {
   EXPECT_TRUE(SameModes(run.modes(), run.initial_modes()));
 }
 
-TEST(TerminalOnAPty, AReaderThatEndsWhileTheTerminalIsTooSmallLeavesAsMuchOfItsScreenAsFits) {
+TEST(TerminalOnAPty, AReaderThatEndsWhileTheTerminalIsTooSmallLeavesItsLastScreen) {
   const TerminalScreen expected = ScreenDrawnBy(DrawPattern);
-  PtyRun run(50, 12, [](machine::Machine& machine, int) {
+  const PtyRun::Program draw_and_end = [](machine::Machine& machine, int) {
     DrawPattern(machine);
     return 0;
-  });
-  EXPECT_EQ(run.wait(), 0);
-  const TerminalInterpreter terminal = Interpret(run.output(), 50, 12);
-  EXPECT_TRUE(terminal.faults().empty()) << terminal.faults().front();
-  // Eleven rows of the screen's top left, and the prompt on the last line.
-  for (int row = 0; row < 11; ++row) {
-    for (int column = 0; column < 50; ++column)
-      ASSERT_EQ(terminal.cell(row, column), expected.at(row, column)) << row << ", " << column;
+  };
+  {
+    SCOPED_TRACE("made large enough");
+    PtyRun run(50, 12, draw_and_end);
+    ASSERT_TRUE(run.wait_for_output([](const std::string& output) {
+      return ShowsMessage(output, 50, 12, "The reader has ended");
+    }));
+    const std::size_t mark = run.output().size();
+    run.resize(80, 25);
+    EXPECT_EQ(run.wait(), 0);
+    const TerminalInterpreter terminal = Interpret(run.output().substr(mark), 80, 25);
+    EXPECT_TRUE(Shows(terminal, expected, 0));
+    EXPECT_EQ(terminal.cursor_row(), 24);
+    EXPECT_EQ(terminal.cursor_column(), 0);
   }
-  EXPECT_EQ(terminal.cursor_row(), 11);
-  EXPECT_EQ(terminal.cursor_column(), 0);
+  {
+    SCOPED_TRACE("a key pressed");
+    PtyRun run(50, 12, draw_and_end);
+    ASSERT_TRUE(run.wait_for_output([](const std::string& output) {
+      return ShowsMessage(output, 50, 12, "The reader has ended");
+    }));
+    run.send("x");
+    EXPECT_EQ(run.wait(), 0);
+    const TerminalInterpreter terminal = Interpret(run.output(), 50, 12);
+    EXPECT_TRUE(terminal.faults().empty()) << terminal.faults().front();
+    // Eleven rows of the screen's top left, and the prompt on the last line.
+    for (int row = 0; row < 11; ++row) {
+      for (int column = 0; column < 50; ++column)
+        ASSERT_EQ(terminal.cell(row, column), expected.at(row, column)) << row << ", " << column;
+    }
+    EXPECT_EQ(terminal.cursor_row(), 11);
+    EXPECT_EQ(terminal.cursor_column(), 0);
+  }
 }
 
 // --- Ways out ------------------------------------------------------------------------------

@@ -19,12 +19,15 @@ namespace {
 constexpr int kScreenColumns = machine::kTextColumns;
 constexpr int kScreenRows = machine::kTextRows;
 
-std::string TooSmallMessage(TerminalSize size) {
-  return "vel3 needs a terminal of at least " + std::to_string(kScreenColumns) + " columns and " +
-         std::to_string(kScreenRows) + " rows; this one has " + std::to_string(size.columns) +
-         " x " + std::to_string(size.rows) +
-         ". Make it larger to go on reading; keys typed until then are dropped. Ctrl+C ends "
-         "the reader.";
+std::string TooSmallMessage(TerminalSize size, bool ended) {
+  std::string message = "vel3 needs a terminal of at least " + std::to_string(kScreenColumns) +
+                        " columns and " + std::to_string(kScreenRows) + " rows; this one has " +
+                        std::to_string(size.columns) + " x " + std::to_string(size.rows) + ". ";
+  if (ended)
+    return message + "The reader has ended: make the terminal larger to see its last screen, "
+                     "or press a key to leave now.";
+  return message + "Make it larger to go on reading; keys typed until then are dropped. Ctrl+C "
+                   "ends the reader.";
 }
 
 void MoveTo(int row, int column, std::string& out) {
@@ -86,6 +89,7 @@ machine::MachineTime TerminalFrontEnd::wait_for_key(machine::MachineTime now,
 
 void TerminalFrontEnd::finish() {
   if (vga_ != nullptr) {
+    wait_for_room_after_the_end();
     const TerminalScreen screen = ScreenOf(*vga_, frame_number_, characters_);
     output_.clear();
     if (too_small_) {
@@ -105,6 +109,17 @@ void TerminalFrontEnd::finish() {
   session_.end();
 }
 
+void TerminalFrontEnd::wait_for_room_after_the_end() {
+  ended_ = true;
+  // After Ctrl-Break the person has asked to leave already.
+  if (!too_small_ || input_closed_ || broken_)
+    return;
+  lay_out();
+  keys_.clear();
+  while (too_small_ && !input_closed_ && keys_.empty() && !interrupt_pending_)
+    wait_for_input(std::nullopt);
+}
+
 void TerminalFrontEnd::make_room() {
   const int rows = std::max(session_.size().rows, kScreenRows);
   session_.write("\r" + std::string(static_cast<std::size_t>(rows - 1), '\n'));
@@ -120,7 +135,7 @@ void TerminalFrontEnd::lay_out() {
   out += "\x1b[H\x1b[2J";
   std::string leave;
   if (too_small_) {
-    AppendCentredMessage(TooSmallMessage(size_), size_, out);
+    AppendCentredMessage(TooSmallMessage(size_, ended_), size_, out);
     TerminalPainter::leave(size_.rows, true, leave);
   } else {
     // The screen takes the bottom rows, right above where the prompt will

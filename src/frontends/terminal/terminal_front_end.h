@@ -10,7 +10,8 @@
 // A terminal smaller than 80x25 shows a message in place of the screen, and
 // the reader is held until the terminal is made larger: it takes no keys
 // (those typed meanwhile are dropped) and its time stands still. Ctrl+C still
-// ends it.
+// ends it. A reader that ends meanwhile leaves its last screen once the
+// terminal is large enough (or as much as fits, after a key).
 
 #include <unistd.h>
 
@@ -55,12 +56,17 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   machine::MachineTime wait_for_key(machine::MachineTime now, machine::Keyboard& keyboard,
                                     machine::KeyWait wait) override;
 
-  // The program has ended: draws the screen as the adapter was left (as much
-  // of it as fits in a terminal too small), puts the terminal's cursor at the
-  // start of the line below it and gives the terminal back.
+  // The program has ended: draws the screen as the adapter was left, puts the
+  // terminal's cursor at the start of the line below it and gives the
+  // terminal back. When the program ended by itself, a terminal too small is
+  // waited for until it is made large enough, or a key is pressed, or the
+  // terminal goes; then as much of the screen as fits is drawn.
   void finish() override;
 
  private:
+  // After the program: while the terminal is too small, waits for it to be
+  // made larger or for a key.
+  void wait_for_room_after_the_end();
   // Scrolls what the terminal shows out of the way, up into its history.
   void make_room();
   // Reads the terminal's size and clears it for the screen, or for the
@@ -102,6 +108,8 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   // Ctrl-Break has gone to the program, which is on its way out: nothing
   // holds it any more.
   bool broken_ = false;
+  // The program has ended.
+  bool ended_ = false;
   std::chrono::steady_clock::time_point last_input_{};
   std::chrono::steady_clock::time_point last_look_{};
 };
