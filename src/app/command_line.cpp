@@ -156,7 +156,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                  "write one line per frame, as the frame was drawn: time in ms of its retrace, "
                  "start=the CRTC start address and preset=the preset row scan it began with, "
                  "compare=the line after which it split (or the line compare value when it did "
-                 "not), dac0=DAC entry 0 at its first line, hash=XXH3 of its picture")
+                 "not), dac0=DAC entry 0 at its first line, hash=XXH3 of what its picture is "
+                 "drawn from (the same hash, the same picture)")
       ->type_name("FILE");
   cli.add_option("--speed", command_line.speed_factor,
                  "run the hardware accesses FACTOR times as fast as the period PC")

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 
 namespace vel3::machine {
 
@@ -28,6 +30,9 @@ struct FrameScan {
   std::array<std::uint8_t, 3> first_line_dac_0{};
 };
 
+// Receives, piece by piece, the bytes a frame's picture is drawn from.
+using PictureSourceSink = std::function<void(std::span<const std::uint8_t>)>;
+
 // A frame at the vertical retrace that ends it. The picture is rendered only
 // when a front end asks for it, and only when it differs from the previous one.
 class PresentedFrame {
@@ -41,6 +46,10 @@ class PresentedFrame {
   virtual bool changed() const = 0;
   virtual const FrameImage& image() const = 0;
   virtual FrameScan scan() const = 0;
+  // Gives `sink` everything the picture is drawn from, at a small part of the
+  // cost of drawing it: frames that give the same bytes show the same
+  // picture (the converse need not hold: memory no line shows is given too).
+  virtual void feed_picture_sources(const PictureSourceSink& sink) const = 0;
 };
 
 }  // namespace vel3::machine

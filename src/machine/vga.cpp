@@ -1,5 +1,7 @@
 #include "machine/vga.h"
 
+#include <array>
+#include <type_traits>
 #include <vector>
 
 #include "machine/frontend.h"
@@ -222,6 +224,52 @@ struct Vga::State {
     return picture;
   }
 
+  void feed_picture_sources(std::uint64_t frame, const PictureSourceSink& sink) {
+    static_assert(std::has_unique_object_representations_v<DisplayRegisters>,
+                  "the registers are given as their bytes, so they must have no padding");
+    const std::int64_t first_line = first_line_of_frame(frame);
+    auto feed = [&sink](const auto& value) {
+      sink({reinterpret_cast<const std::uint8_t*>(&value), sizeof value});
+    };
+    const std::uint8_t blink_phases =
+        (cursor_shown_in_frame(frame) ? 1 : 0) | (blinking_characters_shown_in_frame(frame) ? 2 : 0);
+    feed(blink_phases);
+    feed(presented_shown);
+    for (const RegisterChange& change : presented_register_changes) {
+      feed(change.line);
+      feed(change.registers);
+    }
+    // The colours of every line, which the DAC and the attribute controller make.
+    frame_palettes(presented_registers(), dac.history(), first_line, palettes);
+    for (const LinePalette& palette : palettes) {
+      feed(palette.first_line);
+      feed(palette.pixels);
+    }
+    constexpr int kDrawnPlanes = 3;
+    auto feed_planes = [&] {
+      for (int plane = 0; plane < kDrawnPlanes; ++plane) {
+        sink(memory.planes()[plane]);
+      }
+    };
+    if (memory.kept_writes_overflowed()) {
+      feed_planes();
+      return;
+    }
+    const MemoryReplay at_frame_start(memory, first_line);
+    feed_planes();
+    for (const PlaneWrite& write : memory.kept_writes()) {
+      if (write.first_line - first_line >= kShownLines) {
+        break;
+      }
+      const std::array<std::uint8_t, 5> bytes{
+          static_cast<std::uint8_t>(write.first_line - first_line),
+          static_cast<std::uint8_t>((write.first_line - first_line) >> 8), write.plane,
+          static_cast<std::uint8_t>(write.offset), static_cast<std::uint8_t>(write.offset >> 8)};
+      feed(bytes);
+      feed(write.after);
+    }
+  }
+
   // What the trace reports of the frame being presented.
   FrameScan scan() const {
     const int split_line = split_line_of_frame(presented_registers());
@@ -257,6 +305,9 @@ class Vga::Frame final : public PresentedFrame {
   bool changed() const override { return changed_; }
   const FrameImage& image() const override { return state_.picture_of_shown_frame(number_); }
   FrameScan scan() const override { return state_.scan(); }
+  void feed_picture_sources(const PictureSourceSink& sink) const override {
+    state_.feed_picture_sources(number_, sink);
+  }
 
  private:
   State& state_;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -130,6 +131,34 @@ TEST_F(Vel3Command, TracesEveryFrameItWritesAsAPicture) {
   EXPECT_TRUE(blue) << "DAC entry 0 set to blue";
   // Blank, text, scrolled, split, blue background.
   EXPECT_GE(hashes.size(), 5u);
+}
+
+// The hash is taken from what a picture is drawn from: frames that share one
+// show the same picture, and every change of picture changes it.
+TEST_F(Vel3Command, FramesWithOneTraceHashShowOnePicture) {
+  const Outcome run = Vel3(
+      {Magazine(), "--keys", "+200 Esc", "--trace", Path("trace.txt"), "--frames", Path("frames")});
+  ASSERT_EQ(run.status, 7) << run.err;
+  const std::vector<std::string> lines = Lines(Path("trace.txt"));
+  std::map<std::string, std::vector<std::uint8_t>> picture_of_hash;
+  std::vector<std::uint8_t> previous_picture;
+  std::string previous_hash;
+  for (std::size_t frame = 0; frame < lines.size(); ++frame) {
+    const std::string hash = lines[frame].substr(lines[frame].find("hash="));
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06zu.png", frame);
+    const std::vector<std::uint8_t> picture =
+        vel3::testing::ReadPngPixels(fs::path(Path("frames")) / name);
+    const auto [known, added] = picture_of_hash.emplace(hash, picture);
+    EXPECT_TRUE(added || known->second == picture) << "frame " << frame << " has the " << hash
+                                                   << " of an earlier frame but not its picture";
+    if (frame > 0 && picture != previous_picture) {
+      EXPECT_NE(hash, previous_hash) << "frame " << frame << " shows a new picture";
+    }
+    previous_picture = picture;
+    previous_hash = hash;
+  }
+  EXPECT_GE(picture_of_hash.size(), 5u);
 }
 
 TEST_F(Vel3Command, AUsedUpScriptEndsTheRunWith254AfterWritingTheOutputs) {

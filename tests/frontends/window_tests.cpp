@@ -209,6 +209,9 @@ class StillFrame final : public machine::PresentedFrame {
   bool changed() const override { return true; }
   const machine::FrameImage& image() const override { return *image_; }
   machine::FrameScan scan() const override { return {}; }
+  void feed_picture_sources(const machine::PictureSourceSink& sink) const override {
+    sink(image().rgba);
+  }
 
  private:
   std::unique_ptr<machine::FrameImage> image_;

@@ -32,6 +32,9 @@ class FakeFrame final : public machine::PresentedFrame {
   bool changed() const override { return changed_; }
   const FrameImage& image() const override { return image_; }
   machine::FrameScan scan() const override { return {}; }
+  void feed_picture_sources(const machine::PictureSourceSink& sink) const override {
+    sink(image().rgba);
+  }
 
  private:
   std::uint64_t number_;

@@ -3,14 +3,22 @@
 #include <array>
 #include <cinttypes>
 #include <cstdio>
+#include <memory>
+#include <span>
 
 #include <xxhash.h>
 
 
 namespace vel3::frontends {
 
-std::uint64_t HashFrame(const machine::FrameImage& image) {
-  return XXH3_64bits(image.rgba.data(), image.rgba.size());
+std::uint64_t HashFrame(const machine::PresentedFrame& frame) {
+  const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(XXH3_createState(),
+                                                                              XXH3_freeState);
+  XXH3_64bits_reset(state.get());
+  frame.feed_picture_sources([&state](std::span<const std::uint8_t> bytes) {
+    XXH3_64bits_update(state.get(), bytes.data(), bytes.size());
+  });
+  return XXH3_64bits_digest(state.get());
 }
 
 std::string TraceLine(const machine::PresentedFrame& frame, std::uint64_t frame_hash) {

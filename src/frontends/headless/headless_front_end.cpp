@@ -53,7 +53,7 @@ void HeadlessFrontEnd::present(const machine::PresentedFrame& frame) {
     write_frame_picture(frame);
   if (trace_) {
     if (frame.changed() || frames_presented_ == 1)
-      last_hash_ = HashFrame(frame.image());
+      last_hash_ = HashFrame(frame);
     trace_->write(TraceLine(frame, last_hash_) + '\n');
   }
 }
