@@ -177,16 +177,14 @@ TEST_F(Vel3Command, TakesTheScriptFromAFile) {
 // A key script is typed by a person; a file far larger than any script, or a
 // device that never ends, is refused without being held in memory.
 TEST_F(Vel3Command, AKeyScriptFileOverAMegabyteIsRefused) {
-  {
-    std::ofstream sparse(Path("huge-keys"));
-  }
+  { std::ofstream sparse(Path("huge-keys")); }
   fs::resize_file(Path("huge-keys"), 2'000'000'000);
   struct Case {
     std::string file;
     const char* fault;
   };
-  for (const Case& c : {Case{Path("huge-keys"), "is 2000000000 bytes, more than the 1048576"},
-                        Case{"/dev/zero", "gives more than the 1048576 bytes"}}) {
+  for (const Case& c : {Case{Path("huge-keys"), "it is 2000000000 bytes, more than the 1048576"},
+                        Case{"/dev/zero", "it gives more than the 1048576 bytes"}}) {
     SCOPED_TRACE(c.file);
     const Outcome run = Vel3({Magazine(), "--keys-file", c.file});
     EXPECT_EQ(run.status, 64);

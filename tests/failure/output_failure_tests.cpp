@@ -105,8 +105,10 @@ struct Output {
 };
 
 const Output kOutputs[] = {
-    {"screenshot", "--screenshot", "shot.png"}, {"recording", "--record", "clip.gif"},
-    {"trace", "--trace", "trace.txt"},          {"dump", "--dump", "cells.bin"},
+    {"screenshot", "--screenshot", "shot.png"},
+    {"recording", "--record", "clip.gif"},
+    {"trace", "--trace", "trace.txt"},
+    {"dump", "--dump", "cells.bin"},
     {"frames", "--frames", "frame-000000.png", true},
 };
 
@@ -257,9 +259,9 @@ TEST(OutputFailures, ARecordingIntoAPipeWhoseReaderQuitsEndsWith74) {
   // A reading far longer than the pipe holds; the reader takes 100 bytes.
   const std::string reading = Quote(VEL3_EXECUTABLE) + " " + Quote(VEL3_ISSUE_FOLDER) +
                               " --keys '+60000 Space' --record " + Quote(fifo.string());
-  const ProcessEnd end = RunShell(scratch, "head -c 100 " + Quote(fifo.string()) +
-                                               " >/dev/null & " + reading +
-                                               "; status=$?; wait; exit $status");
+  const ProcessEnd end =
+      RunShell(scratch, "head -c 100 " + Quote(fifo.string()) + " >/dev/null & " + reading +
+                            "; status=$?; wait; exit $status");
   EXPECT_EQ(ExitStatus(end), 74) << end.err;
   EXPECT_NE(end.err.find("cannot write " + fifo.string() + ": Broken pipe"), std::string::npos)
       << end.err;

@@ -133,8 +133,8 @@ TEST(KeyScript, ErrorsQuoteTheFirst40CharactersOfALongToken) {
     ADD_FAILURE() << "accepted";
   } catch (const KeyScriptError& error) {
     const std::string message = error.what();
-    EXPECT_EQ(message, "unknown key \"" + token.substr(0, 40) +
-                           "...\" at position 5 of the key script");
+    EXPECT_EQ(message,
+              "unknown key \"" + token.substr(0, 40) + "...\" at position 5 of the key script");
   }
 }
 

@@ -76,6 +76,8 @@ TEST_F(IssueBuild, WritesOneContentFilePerEntryNamedByTheReadersTable) {
       EXPECT_EQ(ReadFile(out_ / name), ContentOf(sections_[section].entries[item].source)) << name;
     }
   }
+  // And the marker that lets a later build replace the folder.
+  expected_names.push_back(".vel3-pack");
   std::sort(expected_names.begin(), expected_names.end());
   EXPECT_EQ(FolderNames(out_), expected_names);
   // The names keep the table's letter case.
@@ -121,7 +123,7 @@ TEST_F(IssueBuild, RefusesToReplaceAFolderThatIsNotAnIssue) {
   fs::create_directories(out_);
   std::ofstream(out_ / "notes.txt") << "someone's notes";
   EXPECT_FALSE(Build());
-  ASSERT_NE(FindingWith(findings_, "no Vel3.Dat"), nullptr) << Listed(findings_);
+  ASSERT_NE(FindingWith(findings_, "vel3-pack did not make"), nullptr) << Listed(findings_);
   EXPECT_EQ(ReadFile(out_ / "notes.txt"), "someone's notes");
 }
 

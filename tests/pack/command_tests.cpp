@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "pack_test.h"
+#include "tools/pack/issue_folder.h"
 
 namespace vel3::pack_tests {
 namespace {
@@ -97,8 +98,11 @@ TEST_F(PackCommand, SaysWhatItDidInOneLine) {
   EXPECT_EQ(build.out, "vel3-pack: packed 50 entries in 7 sections: 117 rows, 21,154 bytes\n")
       << build.err;
   std::uintmax_t written = 0;
-  for (const fs::directory_entry& file : fs::directory_iterator(issue_))
-    written += file.file_size();
+  for (const fs::directory_entry& file : fs::directory_iterator(issue_)) {
+    // The marker that vel3-pack made the folder is not the issue's.
+    if (file.path().filename() != tools::kMadeByMarker)
+      written += file.file_size();
+  }
   EXPECT_EQ(written, 21154u);
 
   EXPECT_EQ(Run("check " + Issue()).out,

@@ -202,7 +202,8 @@ TEST_F(ExportCommand, BuildingTheAnsiExportGivesTheBundledIssueAgainByteForByte)
         << file.path().filename();
     ++compared;
   }
-  EXPECT_EQ(compared, 51u);
+  // The index, 50 content files and the marker that vel3-pack made them.
+  EXPECT_EQ(compared, 52u);
 }
 
 TEST_F(ExportCommand, WantsAFormat) {
@@ -216,7 +217,8 @@ TEST_F(ExportCommand, LeavesAFolderOfOtherFilesAlone) {
   work_.Write("exported/notes.txt", "mine");
   EXPECT_EQ(Run("export " + std::string(VEL3_BUNDLED_ISSUE) + " " + exported_.string() + " --text"),
             1);
-  EXPECT_NE(Err().find("is a folder with files but no intro-1.txt"), std::string::npos) << Err();
+  EXPECT_NE(Err().find("is a folder with files that vel3-pack did not make"), std::string::npos)
+      << Err();
   EXPECT_EQ(ReadFile(exported_ / "notes.txt"), "mine");
 }
 

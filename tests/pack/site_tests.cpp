@@ -165,7 +165,7 @@ TEST_F(SiteCommand, ReplacesAnEarlierSiteAndNothingElse) {
   fs::create_directories(site_);
   work_.Write("site/notes.txt", "mine");
   EXPECT_EQ(Run(""), 1);
-  EXPECT_NE(Err().find("is a folder with files but no search.json"), std::string::npos) << Err();
+  EXPECT_NE(Err().find("is a folder with files that vel3-pack did not make"), std::string::npos) << Err();
   EXPECT_EQ(ReadFile(site_ / "notes.txt"), "mine");
 }
 

@@ -124,14 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "a b is not a C++ namespace"},
         ExitCase{"bad name", "picture " + kFixture + " {dir}/p.cpp --namespace a --name 9p", 2,
                  "9p is not a C++ identifier"},
-        ExitCase{"missing source", "rows {dir}/none.txt {dir}/o.bin", 1, "none.txt: cannot open"},
+        ExitCase{"missing source", "rows {dir}/none.txt {dir}/o.bin", 1,
+                 "none.txt: cannot read: No such file"},
         ExitCase{"picture too long", "picture {dir}/long.txt {dir}/p.cpp" + kPictureOptions, 1,
                  "long.txt:101:1: a picture has at most 100 rows"},
         ExitCase{"render", "render " + kFixture + " {dir}/p.png --font adapter", 0, ""},
         ExitCase{"unknown font", "render " + kFixture + " {dir}/p.png --font vga", 2, "--font"},
         ExitCase{"unwritable picture", "render " + kFixture + " {dir}/no/p.png", 1, "p.png"},
         ExitCase{"unwritable output", "rows " + kFixture + " {dir}/no/such/dir/o.bin", 1,
-                 "o.bin: cannot write"}),
+                 "o.bin: No such file or directory"}),
     [](const testing::TestParamInfo<ExitCase>& info) {
       return vel3::tools::TestName(info.param.what);
     });

@@ -171,6 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"after multibyte", "██\n░▒▓€", 2, 4, "U+20AC"},
         ErrorCase{"byte order mark", "\uFEFFab", 1, 1, "U+FEFF"},
         ErrorCase{"control character", "a\x01", 1, 2, "U+0001 is not"},
+        // A C1 control (U+009B is a terminal's CSI) is named, never printed.
+        ErrorCase{"C1 control character", "a\xC2\x9B", 1, 2, "U+009B is not"},
+        ErrorCase{"escape in a colour code", "|\x1B[", 1, 1, "bad colour code \"|U+001B[\""},
         ErrorCase{"tab", "░\t░", 1, 2, "tab"},
         ErrorCase{"lone carriage return", "a\rb", 1, 2, "U+000D"},
         ErrorCase{"carriage return at the end", "a\r", 1, 2, "U+000D"},
@@ -223,7 +226,7 @@ TEST(TextArtFile, ThatIsMissingIsAnError) {
   const auto error = ErrorOf([] { ConvertTextArtFile("no/such/art.txt"); });
   ASSERT_TRUE(error);
   EXPECT_EQ(error->line(), 0);
-  EXPECT_STREQ(error->what(), "no/such/art.txt: cannot open");
+  EXPECT_STREQ(error->what(), "no/such/art.txt: cannot read: No such file or directory");
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 
 #include "tools/ansi/sauce.h"
 #include "tools/ansi/text_colours.h"
@@ -370,14 +368,8 @@ AnsiArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& name,
 }
 
 std::vector<std::uint8_t> ReadArtFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw TextArtError(path.string(), 0, 0, "cannot open the file");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad())
-    throw TextArtError(path.string(), 0, 0, "cannot read the file");
-  return bytes;
+  const std::string bytes = ReadSourceFile(path);
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 AnsiArt ImportAnsiFile(const std::filesystem::path& path, WideArt wide) {

@@ -18,6 +18,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Why the source named `name` in the manifest may not be read, if it may not:
+// as the reader's DOS keeps to the issue folder, a source stays inside the
+// source folder, by its name and by where its links lead.
+std::optional<std::string> OutsideSourceFolder(const fs::path& folder, const std::string& name) {
+  const fs::path relative(name);
+  if (relative.has_root_path())
+    return "the source \"" + name + "\" is an absolute path; name it from the manifest's folder";
+  for (const fs::path& part : relative) {
+    if (part == "..")
+      return "the source \"" + name + "\" leads out of the manifest's folder (\"..\")";
+  }
+  std::error_code error;
+  const fs::path resolved = fs::weakly_canonical(folder / relative, error);
+  const fs::path root = fs::weakly_canonical(folder, error);
+  const fs::path inside = resolved.lexically_relative(root);
+  if (error || inside.empty() || *inside.begin() == "..")
+    return "the source \"" + name + "\" is a link that leads out of the manifest's folder";
+  return std::nullopt;
+}
+
 struct PackedEntry {
   std::string_view file_name;
   std::string content;
@@ -168,8 +188,13 @@ class IssuePacker {
                               "binary text (.bin)");
       return std::nullopt;
     }
+    if (const std::optional<std::string> outside =
+            OutsideSourceFolder(source_folder_, source.text)) {
+      Error(source.place, *outside);
+      return std::nullopt;
+    }
     std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
+    if (!fs::exists(path, error)) {
       Error(source.place, "the source \"" + source.text + "\" does not exist");
       return std::nullopt;
     }
@@ -212,8 +237,7 @@ std::string SummaryLine(const BuildSummary& summary) {
 
 bool BuildIssue(const fs::path& source_folder, const fs::path& out_folder, Findings& findings,
                 BuildSummary* summary) {
-  if (const std::optional<std::string> refusal =
-          ReplaceRefusal(out_folder, source_folder, kIndexName)) {
+  if (const std::optional<std::string> refusal = ReplaceRefusal(out_folder, source_folder)) {
     findings.error(out_folder.string(), 0, 0, *refusal);
     return false;
   }

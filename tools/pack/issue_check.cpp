@@ -108,13 +108,14 @@ class SectionChecker {
              "the content file is missing; the viewer shows an empty page");
       return;
     }
-    const std::optional<std::string> bytes = ReadIssueFile(*path);
-    if (!bytes) {
-      Report(Severity::kError, path->string(), 0, item,
-             "the content file cannot be read; the viewer shows an empty page");
+    const frontends::BoundedRead read = ReadIssueFile(*path, kMostContentFileBytes);
+    if (!read.bytes) {
+      Report(
+          Severity::kError, path->string(), 0, item,
+          "the content file cannot be read (" + read.fault + "); the viewer shows an empty page");
       return;
     }
-    const std::size_t size = bytes->size();
+    const std::size_t size = read.bytes->size();
     const std::size_t rows = size / kRowBytes;
     if (size % kRowBytes != 0) {
       Report(Severity::kError, path->string(), 0, item,
@@ -122,7 +123,7 @@ class SectionChecker {
                  std::to_string(kRowBytes) +
                  "-byte rows; the viewer stops with I/O error 100 at the partial row");
     }
-    if (const long blinking = BlinkingCells(AsBytes(*bytes)); blinking > 0) {
+    if (const long blinking = BlinkingCells(AsBytes(*read.bytes)); blinking > 0) {
       Report(Severity::kWarning, path->string(), 0, item,
              Counted(blinking, "cell blinks", "cells blink") +
                  " in the reader (attribute bit 7: blinking text, or a bright background of "
@@ -164,18 +165,29 @@ class SectionChecker {
 
 CheckSummary CheckIssue(const fs::path& folder, Findings& findings) {
   CheckSummary summary;
-  const std::optional<fs::path> index_path = FindIssueFile(folder, kIndexName);
-  const std::string index_file = index_path ? index_path->string() : (folder / kIndexName).string();
-  const std::optional<std::string> bytes = index_path ? ReadIssueFile(*index_path) : std::nullopt;
-  if (!bytes) {
-    findings.error(index_file, 0, 0,
-                   index_path ? "the index cannot be read"
-                              : "there is no index; opening a section stops the magazine with "
-                                "runtime error 2");
+  fs::path index_path;
+  const machine::DosError found = ResolveIssueFile(folder, kIndexName, index_path);
+  if (found != machine::DosError::kNone) {
+    const std::string error = std::to_string(static_cast<int>(found));
+    findings.error((folder / kIndexName).string(), 0, 0,
+                   found == machine::DosError::kFileNotFound
+                       ? "there is no index; opening a section stops the magazine with runtime "
+                         "error " +
+                             error
+                       : "the index leads out of the issue folder; opening a section stops the "
+                         "magazine with runtime error " +
+                             error);
     return summary;
   }
-  CheckIndexBytes(*bytes, index_file, findings);
-  const std::vector<std::string> lines = ReaderLines(*bytes);
+  const std::string index_file = index_path.string();
+  const frontends::BoundedRead read = ReadIssueFile(index_path, kMostIndexBytes);
+  if (!read.bytes) {
+    findings.error(index_file, 0, 0, "the index cannot be read: " + read.fault);
+    return summary;
+  }
+  const std::string& bytes = *read.bytes;
+  CheckIndexBytes(bytes, index_file, findings);
+  const std::vector<std::string> lines = ReaderLines(bytes);
   IssueReaders readers(folder);
   for (const shell::SectionRow& row : shell::SectionTable) {
     SectionChecker(folder, readers, index_file, lines, row, findings, summary).Check();

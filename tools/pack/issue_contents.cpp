@@ -53,11 +53,11 @@ std::optional<std::vector<IssueEntry>> ReadIssueEntries(const std::filesystem::p
 }
 
 MadeFolder MakeFolderOfIssue(const std::filesystem::path& folder, const std::filesystem::path& out,
-                             std::string_view mark, Findings& findings, const FolderWriter& write) {
+                             Findings& findings, const FolderWriter& write) {
   const std::optional<std::vector<IssueEntry>> entries = ReadIssueEntries(folder, findings);
   if (!entries)
     return {};
-  if (const std::optional<std::string> refusal = ReplaceRefusal(out, folder, mark)) {
+  if (const std::optional<std::string> refusal = ReplaceRefusal(out, folder)) {
     findings.error(out.string(), 0, 0, *refusal);
     return {};
   }

@@ -55,12 +55,12 @@ struct MadeFolder {
 
 // Reads the entries of the issue `folder` and has `write` put what is made of
 // them into a folder that replaces OUT whole once it is complete. OUT is
-// replaced only when it is absent, empty or holds `mark` (a file every folder
-// of its kind holds), and stays as it was on failure; `write` throws
+// replaced only when ReplaceRefusal allows it (absent, empty or made by
+// vel3-pack), and stays as it was on failure; `write` throws
 // std::exception to fail, with a message that names the file.
 using FolderWriter =
     std::function<void(const std::vector<IssueEntry>& entries, const StagedFolder& staged)>;
 MadeFolder MakeFolderOfIssue(const std::filesystem::path& folder, const std::filesystem::path& out,
-                             std::string_view mark, Findings& findings, const FolderWriter& write);
+                             Findings& findings, const FolderWriter& write);
 
 }  // namespace vel3::tools

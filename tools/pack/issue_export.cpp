@@ -4,7 +4,6 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "shell/section_table.h"
 #include "tools/pack/entry_export.h"
 #include "tools/pack/issue_contents.h"
 #include "tools/pack/issue_folder.h"
@@ -60,10 +59,7 @@ std::string SauceDateToday() {
 
 MadeFolder ExportIssue(const fs::path& folder, const fs::path& out, ExportFormats formats,
                        const std::string& date, Findings& findings) {
-  // Every export holds the first entry of the menu's first section.
-  const std::string mark =
-      std::string(shell::SectionTable.front().key) + "-1" + (formats.ansi ? ".ans" : ".txt");
-  return MakeFolderOfIssue(folder, out, mark, findings,
+  return MakeFolderOfIssue(folder, out, findings,
                            [&](const std::vector<IssueEntry>& entries, const StagedFolder& staged) {
                              for (const IssueEntry& entry : entries) {
                                if (formats.text)

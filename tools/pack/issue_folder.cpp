@@ -1,12 +1,20 @@
 #include "tools/pack/issue_folder.h"
 
-#include <fstream>
-#include <iterator>
-#include <random>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 
 #include "content/content_file_table.h"
+#include "frontends/files/bounded_file.h"
+#include "frontends/files/output_file.h"
 #include "machine/dos_path.h"
 #include "tools/pack/index_file.h"
 
@@ -15,20 +23,65 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A name beside the destination that no other build picks at the same time.
+constexpr std::string_view kStagingPurpose = "pack";
+constexpr std::string_view kPreviousPurpose = "previous";
+
+// ".OUT.pack-" and ".OUT.previous-": the start of the names beside the
+// destination that a build of it works in.
+std::string SiblingPrefix(const fs::path& destination, std::string_view purpose) {
+  return "." + destination.filename().string() + "." + std::string(purpose) + "-";
+}
+
+// A name beside the destination that no other build picks at the same time:
+// it holds this process's id, so that a later build can tell the leftovers of
+// one that was killed from those of one still running.
 fs::path SiblingOf(const fs::path& destination, std::string_view purpose) {
-  std::random_device random;
-  const std::string tag = std::to_string(random() % 1000000);
-  return destination.parent_path() /
-         ("." + destination.filename().string() + "." + std::string(purpose) + "-" + tag);
+  static int counter = 0;
+  return destination.parent_path() / (SiblingPrefix(destination, purpose) +
+                                      std::to_string(::getpid()) + "-" + std::to_string(counter++));
+}
+
+// Whether the process whose id stands after `prefix` in `name` has ended.
+bool LeftByEndedProcess(const std::string& name, const std::string& prefix) {
+  if (!name.starts_with(prefix))
+    return false;
+  const std::string rest = name.substr(prefix.size());
+  char* end = nullptr;
+  const long pid = std::strtol(rest.c_str(), &end, 10);
+  if (end == rest.c_str() || *end != '-' || pid <= 0)
+    return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes what an interrupted build of `destination` left beside it: staged
+// and previous folders of processes that have ended, and only those that
+// vel3-pack made (they hold its marker).
+void RemoveLeftovers(const fs::path& destination) {
+  std::error_code error;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(destination.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    const bool left = LeftByEndedProcess(name, SiblingPrefix(destination, kStagingPurpose)) ||
+                      LeftByEndedProcess(name, SiblingPrefix(destination, kPreviousPurpose));
+    if (left && !entry.is_symlink(error) &&
+        fs::is_regular_file(entry.path() / kMadeByMarker, error))
+      fs::remove_all(entry.path(), error);
+  }
 }
 
 // Absolute and without a trailing separator, so that the folder has a name
-// and a parent.
+// and a parent; a symbolic link is followed, so that the folder it leads to
+// is replaced and the link stays.
 fs::path Normalized(const fs::path& path) {
   fs::path normal = fs::absolute(path).lexically_normal();
   if (normal.filename().empty())
     normal = normal.parent_path();
+  std::error_code error;
+  if (fs::is_symlink(normal, error)) {
+    const fs::path target = fs::weakly_canonical(normal, error);
+    if (!error)
+      normal = target;
+  }
   return normal;
 }
 
@@ -41,23 +94,20 @@ bool LiesIn(const fs::path& path, const fs::path& folder) {
 
 }  // namespace
 
+machine::DosError ResolveIssueFile(const fs::path& folder, std::string_view name,
+                                   fs::path& host_path) {
+  return machine::ResolveDosPath(name, machine::DosDrives{folder, std::nullopt}, host_path);
+}
+
 std::optional<fs::path> FindIssueFile(const fs::path& folder, std::string_view name) {
   fs::path host_path;
-  if (machine::ResolveDosPath(name, machine::DosDrives{folder, std::nullopt}, host_path) !=
-      machine::DosError::kNone) {
+  if (ResolveIssueFile(folder, name, host_path) != machine::DosError::kNone)
     return std::nullopt;
-  }
   return host_path;
 }
 
-std::optional<std::string> ReadIssueFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad())
-    return std::nullopt;
-  return bytes;
+frontends::BoundedRead ReadIssueFile(const fs::path& path, std::size_t most_bytes) {
+  return frontends::ReadBoundedFile(path, most_bytes, frontends::AcceptedFiles::kRegularOnly);
 }
 
 std::optional<std::string_view> ContentFileNameOf(std::string_view key, int item) {
@@ -68,26 +118,65 @@ std::optional<std::string_view> ContentFileNameOf(std::string_view key, int item
   return std::nullopt;
 }
 
-std::optional<std::string> ReplaceRefusal(const fs::path& destination, const fs::path& source,
-                                          std::string_view mark) {
+// Whether `name` is one that an issue folder holds: the index or a content
+// file of the reader's table, in any letter case.
+bool IsIssueFileName(const std::string& name) {
+  auto same = [&name](std::string_view other) {
+    return name.size() == other.size() &&
+           std::equal(name.begin(), name.end(), other.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) ==
+                    std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  if (same(kIndexName))
+    return true;
+  for (const content::ContentFileRow& row : content::ContentFileTable) {
+    if (std::any_of(row.names.begin(), row.names.end(), same))
+      return true;
+  }
+  return false;
+}
+
+// A folder vel3-pack made: it holds the marker, or (made before there was
+// one) nothing but an issue's own files.
+bool MadeByPack(const fs::path& folder) {
+  std::error_code error;
+  if (fs::is_regular_file(folder / kMadeByMarker, error))
+    return true;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (entry.is_symlink(error) || !entry.is_regular_file(error) ||
+        !IsIssueFileName(entry.path().filename().string())) {
+      return false;
+    }
+  }
+  return !error;
+}
+
+std::optional<std::string> ReplaceRefusal(const fs::path& destination, const fs::path& source) {
   const std::string name = destination.string();
-  if (LiesIn(source, destination))
+  const fs::path folder = Normalized(destination);
+  if (LiesIn(source, folder))
     return name + " holds the issue's sources; the output goes elsewhere";
   std::error_code error;
-  if (!fs::exists(destination, error))
+  if (LiesIn(fs::current_path(error), folder))
+    return name + " is the current folder or holds it; the output goes into a folder of its own";
+  if (!fs::exists(folder, error))
     return std::nullopt;
-  if (!fs::is_directory(destination, error))
+  if (!fs::is_directory(folder, error))
     return name + " exists and is not a folder";
-  if (!fs::is_empty(destination, error) && !FindIssueFile(destination, mark)) {
-    return name + " is a folder with files but no " + std::string(mark) + "; it is not replaced";
+  if (!fs::is_empty(folder, error) && !MadeByPack(folder)) {
+    return name + " is a folder with files that vel3-pack did not make (it has no " +
+           std::string(kMadeByMarker) + "); it is not replaced";
   }
   return std::nullopt;
 }
 
 StagedFolder::StagedFolder(fs::path destination)
-    : destination_(Normalized(destination)), staging_(SiblingOf(destination_, "pack")) {
+    : destination_(Normalized(destination)), staging_(SiblingOf(destination_, kStagingPurpose)) {
   fs::create_directories(destination_.parent_path());
+  RemoveLeftovers(destination_);
   fs::create_directory(staging_);
+  write_file(kMadeByMarker, kMarkerText);
 }
 
 StagedFolder::~StagedFolder() {
@@ -100,17 +189,24 @@ StagedFolder::~StagedFolder() {
 void StagedFolder::write_file(std::string_view name, std::string_view bytes) const {
   const fs::path path = staging_ / name;
   fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out)
-    throw std::runtime_error("cannot write " + path.string());
+  if (const std::string failure = frontends::WriteOutputFile(path, bytes); !failure.empty())
+    throw std::runtime_error(failure);
 }
 
 void StagedFolder::commit() {
+  // Swapped in one step where the file system can: at no moment is there no
+  // folder at the destination, and an interrupted build leaves the previous
+  // issue whole, either in place or beside it to be cleaned by the next one.
+  if (::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, destination_.c_str(), RENAME_EXCHANGE) ==
+      0) {
+    committed_ = true;
+    std::error_code ignored;
+    fs::remove_all(staging_, ignored);
+    return;
+  }
   std::error_code error;
   const bool replacing = fs::exists(destination_, error);
-  const fs::path previous = SiblingOf(destination_, "previous");
+  const fs::path previous = SiblingOf(destination_, kPreviousPurpose);
   if (replacing)
     fs::rename(destination_, previous);
   try {

@@ -9,30 +9,54 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/files/bounded_file.h"
+#include "machine/machine.h"
+#include "tools/pack/entry_text.h"
+#include "tools/textart/text_art.h"
+
 namespace vel3::tools {
 
 // The file of `folder` that the DOS name `name` opens (names matched without
 // regard to case), if there is one.
 std::optional<std::filesystem::path> FindIssueFile(const std::filesystem::path& folder,
                                                    std::string_view name);
+// The same, with the DOS error of an open that finds none: 2 when there is no
+// such file, 3 when its name leads out of the folder (a symbolic link).
+machine::DosError ResolveIssueFile(const std::filesystem::path& folder, std::string_view name,
+                                   std::filesystem::path& host_path);
 
-// The whole file, or nullopt when it cannot be read.
-std::optional<std::string> ReadIssueFile(const std::filesystem::path& path);
+// The most an index may hold before it is refused unread: many times what the
+// seven sections' entries can fill.
+inline constexpr std::size_t kMostIndexBytes = 1024 * 1024;
+// 255 rows of 160 bytes, all the viewer can show of an entry.
+inline constexpr std::size_t kMostContentFileBytes = kMostEntryRows * kRowBytes;
+
+// The whole of a regular file of at most `most_bytes`; a folder, a FIFO or a
+// larger file is refused without being read (the fault says which).
+frontends::BoundedRead ReadIssueFile(const std::filesystem::path& path, std::size_t most_bytes);
 
 // The content file of item `item` (from 1) of the section `key`, as the
 // reader's table names it.
 std::optional<std::string_view> ContentFileNameOf(std::string_view key, int item);
 
-// Why a folder made from `source` must not replace `destination`, if it must
-// not: it holds the source, it is not a folder, or it is a folder with files
-// but without `mark`, the file every folder of its kind holds (the index of an
-// issue, say), so that nothing else may be deleted.
-std::optional<std::string> ReplaceRefusal(const std::filesystem::path& destination,
-                                          const std::filesystem::path& source,
-                                          std::string_view mark);
+// The file that every folder vel3-pack makes holds, so that a later run may
+// replace it: no other folder is replaced unless it is empty.
+inline constexpr std::string_view kMadeByMarker = ".vel3-pack";
+inline constexpr std::string_view kMarkerText =
+    "This folder was made by vel3-pack, which replaces it whole when it makes it again.\n";
 
-// An empty folder next to the destination that takes the new issue's files.
-// Unless committed, it is removed again when it goes out of scope.
+// Why a folder made from `source` must not replace `destination`, if it must
+// not: it holds the source or the current folder, it is not a folder, or it
+// is a folder with files that vel3-pack did not make (no marker, and files
+// other than an issue's index and content files), so that nothing else may be
+// deleted. A symbolic link stands for the folder it leads
+// to.
+std::optional<std::string> ReplaceRefusal(const std::filesystem::path& destination,
+                                          const std::filesystem::path& source);
+
+// A folder next to the destination that takes the new issue's files, with the
+// marker. Unless committed, it is removed again when it goes out of scope; the
+// leftovers of a build that was killed are removed by the next one.
 class StagedFolder {
  public:
   // Throws std::filesystem::filesystem_error when it cannot be created.

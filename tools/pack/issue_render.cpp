@@ -102,10 +102,10 @@ int RowsDrawn(const std::vector<TextArtRow>& rows, const RenderOptions& options)
 }  // namespace
 
 std::vector<TextArtRow> ContentFileRows(const fs::path& path, Findings& findings) {
-  const std::optional<std::string> read = ReadIssueFile(path);
-  if (!read)
-    throw TextArtError(path.string(), 0, 0, "cannot read");
-  const std::string& bytes = *read;
+  const frontends::BoundedRead read = ReadIssueFile(path, kMostContentFileBytes);
+  if (!read.bytes)
+    throw TextArtError(path.string(), 0, 0, "cannot read: " + read.fault);
+  const std::string& bytes = *read.bytes;
   std::vector<TextArtRow> rows(bytes.size() / kRowBytes);
   for (std::size_t row = 0; row < rows.size(); ++row)
     std::copy_n(bytes.begin() + row * kRowBytes, kRowBytes, rows[row].begin());

@@ -33,14 +33,19 @@ std::optional<std::string> ReaderFault(const fs::path& reader) {
   return std::nullopt;
 }
 
+// The web build's files are a few MB; the bound only keeps a stray huge file
+// from being taken into memory.
+constexpr std::size_t kMostReaderFileBytes = 256 * 1024 * 1024;
+
 void CopyReader(const fs::path& reader, const StagedFolder& staged) {
   for (const fs::directory_entry& file : fs::directory_iterator(reader)) {
     if (!file.is_regular_file())
       continue;
-    const std::optional<std::string> bytes = ReadIssueFile(file.path());
-    if (!bytes)
-      throw std::runtime_error("cannot read " + file.path().string());
-    staged.write_file(std::string(kReaderFolder) + "/" + file.path().filename().string(), *bytes);
+    const frontends::BoundedRead read = ReadIssueFile(file.path(), kMostReaderFileBytes);
+    if (!read.bytes)
+      throw std::runtime_error("cannot read " + file.path().string() + ": " + read.fault);
+    staged.write_file(std::string(kReaderFolder) + "/" + file.path().filename().string(),
+                      *read.bytes);
   }
 }
 
@@ -61,7 +66,8 @@ std::string FontRules() {
 void CheckReaderIssue(const fs::path& reader, const std::vector<IssueEntry>& entries,
                       Findings& findings) {
   const fs::path data = reader / "vel3.data";
-  const std::optional<std::string> bytes = ReadIssueFile(data);
+  const frontends::BoundedRead read = ReadIssueFile(data, kMostReaderFileBytes);
+  const std::optional<std::string>& bytes = read.bytes;
   if (!bytes) {
     findings.warning(data.string(), 0, 0,
                      "cannot be read: which issue the reader reads is not known");
@@ -105,7 +111,7 @@ MadeFolder BuildSite(const fs::path& folder, const fs::path& out, const SiteOpti
   }
   const SiteLinks links{.reader = options.reader.has_value()};
   return MakeFolderOfIssue(
-      folder, out, kSearchIndexName, findings,
+      folder, out, findings,
       [&](const std::vector<IssueEntry>& entries, const StagedFolder& staged) {
         staged.write_file("index.html", IndexPage(options.title, entries, links));
         for (std::size_t index = 0; index < entries.size(); ++index) {

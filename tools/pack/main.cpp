@@ -169,51 +169,63 @@ int main(int argc, char** argv) {
   }
 
   vel3::tools::Findings findings;
-  if (*build) {
-    vel3::tools::BuildSummary summary;
-    const bool built = vel3::tools::BuildIssue(source, out, findings, &summary);
-    if (built)
-      std::cout << "vel3-pack: " << vel3::tools::SummaryLine(summary) << '\n';
-    return Report(findings, built);
-  }
-  if (*check) {
-    const vel3::tools::CheckSummary summary = vel3::tools::CheckIssue(folder, findings);
-    if (list_entries) {
-      for (const vel3::tools::CheckedEntry& entry : summary.entries)
-        std::cout << vel3::tools::CheckedEntryLine(entry) << '\n';
+  // Each command reports the faults it expects as findings; anything the
+  // file system throws beyond those is one more, never an abort.
+  try {
+    if (*build) {
+      vel3::tools::BuildSummary summary;
+      const bool built = vel3::tools::BuildIssue(source, out, findings, &summary);
+      if (built)
+        std::cout << "vel3-pack: " << vel3::tools::SummaryLine(summary) << '\n';
+      return Report(findings, built);
     }
-    const int status = Report(findings, true);
-    std::cout << "vel3-pack: " << vel3::tools::CheckSummaryLine(summary, findings) << '\n';
-    return status;
-  }
-  if (*render) {
-    const vel3::tools::RenderOptions options{
-        .rows = RowsOption(rows),
-        .font = font == "adapter" ? vel3::tools::RenderFont::kAdapter
-                                  : vel3::tools::RenderFont::kMagazine,
-        .bit7 = ice ? vel3::tools::AttributeBit7::kBrightBackground
-                    : vel3::tools::AttributeBit7::kBlink,
-    };
-    return Report(findings, Render(drawn, picture, options, findings));
-  }
-  if (*site) {
-    if (!reader.empty())
-      site_options.reader = reader;
-    const vel3::tools::MadeFolder result =
-        vel3::tools::BuildSite(site_folder, site_out, site_options, findings);
-    if (result.written) {
-      std::cout << "vel3-pack: wrote the site of " << result.entries << " entries into " << site_out
-                << (site_options.reader ? ", with the reader\n" : ", without a reader\n");
+    if (*check) {
+      const vel3::tools::CheckSummary summary = vel3::tools::CheckIssue(folder, findings);
+      if (list_entries) {
+        for (const vel3::tools::CheckedEntry& entry : summary.entries)
+          std::cout << vel3::tools::CheckedEntryLine(entry) << '\n';
+      }
+      const int status = Report(findings, true);
+      std::cout << "vel3-pack: " << vel3::tools::CheckSummaryLine(summary, findings) << '\n';
+      return status;
     }
-    return Report(findings, result.written);
-  }
-  if (*export_command) {
-    const vel3::tools::MadeFolder result = vel3::tools::ExportIssue(
-        exported, export_out, formats, vel3::tools::SauceDateToday(), findings);
-    if (result.written) {
-      std::cout << "vel3-pack: wrote " << result.entries << " entries into " << export_out << "\n";
+    if (*render) {
+      const vel3::tools::RenderOptions options{
+          .rows = RowsOption(rows),
+          .font = font == "adapter" ? vel3::tools::RenderFont::kAdapter
+                                    : vel3::tools::RenderFont::kMagazine,
+          .bit7 = ice ? vel3::tools::AttributeBit7::kBrightBackground
+                      : vel3::tools::AttributeBit7::kBlink,
+      };
+      return Report(findings, Render(drawn, picture, options, findings));
     }
-    return Report(findings, result.written);
+    if (*site) {
+      if (!reader.empty())
+        site_options.reader = reader;
+      const vel3::tools::MadeFolder result =
+          vel3::tools::BuildSite(site_folder, site_out, site_options, findings);
+      if (result.written) {
+        std::cout << "vel3-pack: wrote the site of " << result.entries << " entries into "
+                  << site_out
+                  << (site_options.reader ? ", with the reader\n" : ", without a reader\n");
+      }
+      return Report(findings, result.written);
+    }
+    if (*export_command) {
+      const vel3::tools::MadeFolder result = vel3::tools::ExportIssue(
+          exported, export_out, formats, vel3::tools::SauceDateToday(), findings);
+      if (result.written) {
+        std::cout << "vel3-pack: wrote " << result.entries << " entries into " << export_out
+                  << "\n";
+      }
+      return Report(findings, result.written);
+    }
+  } catch (const vel3::tools::TextArtError& error) {
+    findings.error(error.file(), error.line(), error.column(), error.message());
+    return Report(findings, false);
+  } catch (const std::exception& error) {
+    findings.error("vel3-pack", 0, 0, error.what());
+    return Report(findings, false);
   }
   return kExitUsage;
 }

@@ -3,8 +3,13 @@
 #include <toml++/toml.h>
 #include <initializer_list>
 
+#include "frontends/files/bounded_file.h"
+
 namespace vel3::tools {
 namespace {
+
+// Far more than the seven sections and their entries can fill.
+constexpr std::size_t kMostManifestBytes = 1024 * 1024;
 
 ManifestPlace PlaceOf(const toml::source_region& region) {
   return {static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
@@ -126,8 +131,14 @@ class ManifestReader {
 
 std::optional<IssueManifest> ReadManifest(const std::filesystem::path& file, Findings& findings) {
   const std::string name = file.string();
+  const frontends::BoundedRead read =
+      frontends::ReadBoundedFile(file, kMostManifestBytes, frontends::AcceptedFiles::kRegularOnly);
+  if (!read.bytes) {
+    findings.error(name, 0, 0, "cannot read the manifest: " + read.fault);
+    return std::nullopt;
+  }
   try {
-    const toml::table root = toml::parse_file(name);
+    const toml::table root = toml::parse(*read.bytes, name);
     return ManifestReader(name, findings).Read(root);
   } catch (const toml::parse_error& error) {
     const ManifestPlace place = PlaceOf(error.source());

@@ -3,13 +3,13 @@
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <regex>
 #include <string>
 
+#include "frontends/files/output_file.h"
 #include "frontends/png/png_file.h"
 #include "tools/textart/render.h"
 #include "tools/textart/text_art.h"
@@ -17,19 +17,11 @@
 
 namespace {
 
-using vel3::tools::TextArtError;
-
 // Writes the whole file or nothing: a half-written output would look up to
 // date to the build.
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    throw TextArtError(path.string(), 0, 0, "cannot write");
-  }
+  if (const std::string failure = vel3::frontends::WriteOutputFile(path, bytes); !failure.empty())
+    throw std::runtime_error(failure);
 }
 
 void WriteRows(const std::string& source, const std::string& output) {
@@ -121,7 +113,7 @@ int main(int argc, char** argv) {
       WritePicture(source, output, cpp_namespace, symbol);
     if (*render)
       WriteRendering(source, output, font);
-  } catch (const std::runtime_error& error) {
+  } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
     return 1;
   }

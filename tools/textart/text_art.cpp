@@ -1,10 +1,9 @@
 #include "tools/textart/text_art.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
+#include "frontends/files/bounded_file.h"
 #include "machine/cp437.h"
 #include "tools/textart/utf8_decoder.h"
 
@@ -21,10 +20,29 @@ std::string FormatWhat(const std::string& file, int line, int column, const std:
   return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
 }
 
-std::string Describe(char32_t character) {
+// C0, DEL and C1: a terminal acts on them instead of showing them.
+bool IsControl(char32_t character) {
+  return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
+
+std::string CodePoint(char32_t character) {
   char code_point[16];
   std::snprintf(code_point, sizeof code_point, "U+%04X", static_cast<unsigned>(character));
-  if (character < 0x20 || character == 0x7F)
+  return code_point;
+}
+
+// A character of the source as a message shows it: a control as its code point.
+void AppendShown(std::string& text, char32_t character) {
+  if (IsControl(character)) {
+    text += CodePoint(character);
+  } else {
+    machine::AppendUtf8(text, character);
+  }
+}
+
+std::string Describe(char32_t character) {
+  const std::string code_point = CodePoint(character);
+  if (IsControl(character))
     return code_point;
   std::string text = "\"";
   machine::AppendUtf8(text, character);
@@ -105,7 +123,7 @@ class LineConverter {
     bool digits = true;
     for (std::size_t offset = 1; offset <= 2 && offset <= left; ++offset) {
       const char32_t character = Checked(characters, index + offset);
-      machine::AppendUtf8(written, character);
+      AppendShown(written, character);
       digits = digits && IsDigit(character);
     }
     if (left < 2 || !digits) {
@@ -162,14 +180,16 @@ std::vector<TextArtRow> ConvertTextArt(std::string_view source, const std::strin
   return rows;
 }
 
+std::string ReadSourceFile(const std::filesystem::path& path) {
+  frontends::BoundedRead read =
+      frontends::ReadBoundedFile(path, kMostSourceBytes, frontends::AcceptedFiles::kRegularOnly);
+  if (!read.bytes)
+    throw TextArtError(path.string(), 0, 0, "cannot read: " + read.fault);
+  return std::move(*read.bytes);
+}
+
 std::vector<TextArtRow> ConvertTextArtFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw TextArtError(path.string(), 0, 0, "cannot open");
-  const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad())
-    throw TextArtError(path.string(), 0, 0, "cannot read");
-  return ConvertTextArt(source, path.string());
+  return ConvertTextArt(ReadSourceFile(path), path.string());
 }
 
 }  // namespace vel3::tools

@@ -60,6 +60,15 @@ class TextArtError : public std::runtime_error {
   std::string message_;
 };
 
+// The most a text-art or ANSI source may hold: 255 rows of 80 cells, each
+// several bytes of UTF-8 or of escape sequences, fit many times over. A larger
+// file is refused by its size before it is read.
+inline constexpr std::size_t kMostSourceBytes = 4 * 1024 * 1024;
+
+// The whole of a source file: a regular file of at most kMostSourceBytes.
+// Throws TextArtError naming it otherwise (a folder, a FIFO, too large).
+std::string ReadSourceFile(const std::filesystem::path& path);
+
 // Converts a source to its rows, one for each line. `name` is the file name
 // that errors give. Throws TextArtError.
 std::vector<TextArtRow> ConvertTextArt(std::string_view source, const std::string& name);

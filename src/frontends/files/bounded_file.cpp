@@ -12,16 +12,16 @@ namespace {
 
 std::string KindFault(mode_t mode) {
   if (S_ISDIR(mode))
-    return "is a folder, not a file";
+    return "it is a folder, not a file";
   if (S_ISFIFO(mode))
-    return "is a FIFO, not a file";
+    return "it is a FIFO, not a file";
   if (S_ISSOCK(mode))
-    return "is a socket, not a file";
-  return "is a device, not a file";
+    return "it is a socket, not a file";
+  return "it is a device, not a file";
 }
 
 std::string SizeFault(unsigned long long size, std::size_t most_bytes) {
-  return "is " + std::to_string(size) + " bytes, more than the " + std::to_string(most_bytes) +
+  return "it is " + std::to_string(size) + " bytes, more than the " + std::to_string(most_bytes) +
          " it may have";
 }
 
@@ -46,8 +46,8 @@ BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::size_t most_
                             AcceptedFiles accepted) {
   // Without O_NONBLOCK the open of a FIFO would wait for a writer that may
   // never come.
-  const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY |
-                    (accepted == AcceptedFiles::kRegularOnly ? O_NONBLOCK : 0);
+  const int flags =
+      O_RDONLY | O_CLOEXEC | O_NOCTTY | (accepted == AcceptedFiles::kRegularOnly ? O_NONBLOCK : 0);
   const Descriptor file(::open(path.c_str(), flags));
   if (file.get() < 0)
     return {std::nullopt, std::strerror(errno)};
@@ -77,8 +77,8 @@ BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::size_t most_
       break;
     have += static_cast<std::size_t>(got);
     if (have > most_bytes)
-      return {std::nullopt, "gives more than the " + std::to_string(most_bytes) +
-                                " bytes it may have"};
+      return {std::nullopt,
+              "it gives more than the " + std::to_string(most_bytes) + " bytes it may have"};
   }
   bytes.resize(have);
   return {std::move(bytes), {}};

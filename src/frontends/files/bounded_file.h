@@ -22,8 +22,9 @@ enum class AcceptedFiles {
 struct BoundedRead {
   // The bytes, when the file was read.
   std::optional<std::string> bytes;
-  // Otherwise why not, without the file's name: "is a folder", "is 3000000
-  // bytes, more than the 2097152 it may have", "No such file or directory".
+  // Otherwise why not, without the file's name: "it is a folder, not a file",
+  // "it is 3000000 bytes, more than the 2097152 it may have", "No such file
+  // or directory".
   std::string fault;
 };
 

@@ -41,8 +41,7 @@ int CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
                              std::to_string(::getpid()) + "-" + std::to_string(counter++);
     temporary = target.parent_path() / name;
     // 0666 with the umask, as any new file: an output is made to be shared.
-    const int descriptor =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor >= 0)
       return descriptor;
     error_number = errno;
@@ -79,8 +78,8 @@ std::unique_ptr<OutputFile> OutputFile::Open(const fs::path& target, std::string
   }
   // The file a link leads to is the one replaced.
   std::error_code ignored;
-  fs::path replaced = fs::is_symlink(target, ignored) ? fs::weakly_canonical(target, ignored)
-                                                      : target;
+  fs::path replaced =
+      fs::is_symlink(target, ignored) ? fs::weakly_canonical(target, ignored) : target;
   if (replaced.empty())
     replaced = target;
   if (!replaced.has_parent_path())

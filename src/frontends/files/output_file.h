@@ -26,8 +26,7 @@ class OutputFile {
   // Opens `target` for writing. Returns null, with a message naming the
   // target in `error`, when it cannot be opened (a folder, no such folder,
   // no permission, ...).
-  static std::unique_ptr<OutputFile> Open(const std::filesystem::path& target,
-                                          std::string& error);
+  static std::unique_ptr<OutputFile> Open(const std::filesystem::path& target, std::string& error);
   // Without commit(), the temporary file is removed and the target stays.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;

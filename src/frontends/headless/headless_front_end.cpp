@@ -20,8 +20,8 @@ std::filesystem::path FramePicturePath(const std::filesystem::path& folder, std:
 
 std::string WriteDump(const std::filesystem::path& path, const machine::Vga& vga) {
   const auto cells = vga.visible_cells();
-  return WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(cells.data()),
-                                                cells.size()));
+  return WriteOutputFile(
+      path, std::string_view(reinterpret_cast<const char*>(cells.data()), cells.size()));
 }
 
 }  // namespace

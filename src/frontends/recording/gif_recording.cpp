@@ -139,9 +139,8 @@ struct GifRecording::Encoder {
     if (!output->error().empty()) {
       error = output->error();
     } else {
-      error = CannotWriteMessage(path, std::string(what) + " (" +
-                                           GifErrorString(file != nullptr ? file->Error : 0) +
-                                           ")");
+      error = CannotWriteMessage(
+          path, std::string(what) + " (" + GifErrorString(file != nullptr ? file->Error : 0) + ")");
     }
   }
 
