@@ -71,9 +71,10 @@ std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
-  // No filters and a light deflate: on pictures of few colours in long runs
-  // they cost a fraction of the default's time for a file a few percent larger.
-  image.flags = PNG_IMAGE_FLAG_FAST;
+  // libpng's default deflate: on a palette image it costs 1 ms more a frame
+  // than PNG_IMAGE_FLAG_FAST, whose files are a third larger
+  // (bench/png_encoding_bench).
+  image.flags = 0;
 
   std::vector<std::uint8_t> indices;
   std::vector<std::uint8_t> palette;

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Whole-process time of a headless reading written out as --frames (a PNG a
+# frame), and the pictures' count and size. With a second vel3 (an older
+# build, say) both are timed side by side in one hyperfine run and compared.
+# Goal: at least 4 times as fast as the RGBA pictures written before.
+#
+#   bench/headless_frames.sh [BUILD-DIR [OTHER-VEL3]]
+#
+# Needs hyperfine (Debian package hyperfine).
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-${VEL3_BUILD_DIR:-$top/build}}
+other=${2:-}
+vel3=$build/src/app/vel3
+issue=$build/issue
+keys="Space Down Enter Enter PgDn PgDn PgDn End Esc Esc Esc"
+
+if [[ ! -x $vel3 || ! -f $issue/Vel3.Dat ]]; then
+  echo "no vel3 or issue in $build: build it first (scripts/build)" >&2
+  exit 1
+fi
+if ! command -v hyperfine >/dev/null; then
+  echo "needs hyperfine (apt-get install hyperfine)" >&2
+  exit 1
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+commands=(-n this "rm -rf $scratch/this && $vel3 --keys '$keys' --frames $scratch/this $issue")
+if [[ -n $other ]]; then
+  commands+=(-n other "rm -rf $scratch/other && $other --keys '$keys' --frames $scratch/other $issue")
+fi
+# A run ends with status 254 when its key script is used up, which is no failure here.
+hyperfine --warmup 1 --min-runs 5 -i --export-json "$scratch/times.json" "${commands[@]}" >&2
+python3 - "$scratch" <<'PYTHON'
+import json, os, sys
+scratch = sys.argv[1]
+times = {r["command"]: r["mean"] for r in json.load(open(f"{scratch}/times.json"))["results"]}
+for name, mean in times.items():
+    files = os.listdir(f"{scratch}/{name}")
+    size = sum(os.path.getsize(f"{scratch}/{name}/{f}") for f in files)
+    print(f"{name}: {mean:.2f} s for {len(files)} pictures, {size / 1e6:.1f} MB")
+if "other" in times:
+    print(f"this one {times['other'] / times['this']:.2f} times as fast")
+PYTHON
