@@ -48,7 +48,7 @@ class PresentedFrame {
   virtual FrameScan scan() const = 0;
   // Gives `sink` everything the picture is drawn from, at a small part of the
   // cost of drawing it: frames that give the same bytes show the same
-  // picture (the converse need not hold: memory no line shows is given too).
+  // picture (the converse need not hold: a glyph no cell uses is given too).
   virtual void feed_picture_sources(const PictureSourceSink& sink) const = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "machine/vga.h"
 
 #include <array>
+#include <optional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -245,28 +247,69 @@ struct Vga::State {
       feed(palette.first_line);
       feed(palette.pixels);
     }
-    constexpr int kDrawnPlanes = 3;
-    auto feed_planes = [&] {
-      for (int plane = 0; plane < kDrawnPlanes; ++plane) {
-        sink(memory.planes()[plane]);
-      }
-    };
-    if (memory.kept_writes_overflowed()) {
-      feed_planes();
+    std::optional<MemoryReplay> at_frame_start;
+    if (!memory.kept_writes_overflowed()) {
+      at_frame_start.emplace(memory, first_line);
+    }
+    feed_shown_memory(sink);
+    if (!at_frame_start) {
       return;
     }
-    const MemoryReplay at_frame_start(memory, first_line);
-    feed_planes();
     for (const PlaneWrite& write : memory.kept_writes()) {
       if (write.first_line - first_line >= kShownLines) {
         break;
       }
-      const std::array<std::uint8_t, 5> bytes{
+      const std::array<std::uint8_t, 6> bytes{
           static_cast<std::uint8_t>(write.first_line - first_line),
-          static_cast<std::uint8_t>((write.first_line - first_line) >> 8), write.plane,
-          static_cast<std::uint8_t>(write.offset), static_cast<std::uint8_t>(write.offset >> 8)};
+          static_cast<std::uint8_t>((write.first_line - first_line) >> 8),
+          write.plane,
+          static_cast<std::uint8_t>(write.offset),
+          static_cast<std::uint8_t>(write.offset >> 8),
+          write.after};
       feed(bytes);
-      feed(write.after);
+    }
+  }
+
+  // The memory the presented frame's lines are drawn from, as it stands: the
+  // cells of each character row the beam goes through and the character maps
+  // the registers select.
+  void feed_shown_memory(const PictureSourceSink& sink) const {
+    constexpr std::size_t kMapBytes = 256 * 32;
+    const Planes& planes = memory.planes();
+    auto feed_maps = [&](const DisplayRegisters& registers) {
+      for (const int map : {registers.sequencer.plain_character_map(),
+                            registers.sequencer.bright_character_map()}) {
+        const std::size_t base = static_cast<std::size_t>((map & 3) * 2 + (map >> 2)) * kMapBytes;
+        sink(std::span<const std::uint8_t>(planes[2]).subspan(base, kMapBytes));
+      }
+    };
+    auto feed_row = [&](std::uint16_t row_address) {
+      std::array<std::uint8_t, kTextColumns * 2> cells{};
+      for (int column = 0; column < kTextColumns; ++column) {
+        const auto address = static_cast<std::uint16_t>(row_address + column);
+        cells[column] = planes[0][address];
+        cells[kTextColumns + column] = planes[1][address];
+      }
+      sink(cells);
+    };
+    const FrameRegisters registers = presented_registers();
+    const DisplayRegisters* current = &registers.at_start;
+    feed_maps(*current);
+    ScanLineCounter counter(*current);
+    std::size_t next_change = 0;
+    std::optional<std::uint16_t> fed_row;
+    for (int line = 0; line < kShownLines; ++line) {
+      while (next_change < registers.changes.size() &&
+             registers.changes[next_change].line <= line) {
+        current = &registers.changes[next_change++].registers;
+        feed_maps(*current);
+      }
+      const std::uint16_t row_address = counter.source().row_address;
+      if (fed_row != row_address) {
+        feed_row(row_address);
+        fed_row = row_address;
+      }
+      counter.step(line, current->crtc);
     }
   }
 

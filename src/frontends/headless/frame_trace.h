@@ -12,9 +12,10 @@
 // which the frame split, or the line compare value (all ten bits) it began
 // with when it did not split; dac0 is DAC entry 0 (0-63 each) at the frame's
 // first line, the colour that black shows and that the flashes change; the
-// hash is XXH3 (64 bits) of what the frame's picture is drawn from (memory,
-// registers, colours and blink phases), which costs a small part of drawing
-// it: frames with the same hash show the same picture.
+// hash is XXH3 (64 bits) of what the frame's picture is drawn from (the cells
+// of the rows it shows, the character maps, registers, line colours and blink
+// phases), which costs a small part of drawing it: frames with the same hash
+// show the same picture.
 
 #include <cstdint>
 #include <string>
