@@ -25,7 +25,8 @@ fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# 25 rows of 80 columns: blocks and shades in every colour, and words.
+# 25 rows of 79 columns (80 would wrap at once): blocks and shades in every
+# colour, and words.
 python3 - "$scratch/art.ans" <<'PYTHON'
 import sys
 rows = []
@@ -33,12 +34,12 @@ for row in range(25):
     cells = ""
     for cell in range(8):
         cells += f"\x1b[{30 + (row + cell) % 8};{40 + (row + 2 * cell) % 8}m\xdb\xb2\xb1\xb0 text "
-    rows.append(cells + "\x1b[0m")
+    rows.append(cells[:-1] + "\x1b[0m")
 open(sys.argv[1], "wb").write("\r\n".join(rows).encode("latin-1"))
 PYTHON
 hyperfine --warmup 3 --min-runs 30 -N --export-json "$scratch/times.json" \
   -n ansilove "ansilove -c 80 -b 9 -o $scratch/ansilove.png $scratch/art.ans" \
-  -n vel3-pack "$pack render $scratch/art.ans $scratch/vel3.png" >&2
+  -n vel3-pack "$pack render --rows 25 $scratch/art.ans $scratch/vel3.png" >&2
 python3 - "$scratch" <<'PYTHON'
 import json, os, sys
 scratch = sys.argv[1]
