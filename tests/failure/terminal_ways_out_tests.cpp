@@ -96,7 +96,10 @@ TEST(TerminalWaysOut, TheTerminalHasItsModesBackOnEveryWayOut) {
       folder.WriteIndex(StandardIndex());
     PtyRun run(kColumns, kRows,
                {VEL3_EXECUTABLE, "--frontend", "terminal", folder.path().string()});
-    ASSERT_TRUE(run.wait_for_output([](const std::string& output) { return !output.empty(); }));
+    // Until the reader has begun to paint, there is nothing but the modes to
+    // give back.
+    ASSERT_TRUE(run.wait_for_output(
+        [](const std::string& output) { return output.find("\x1b[?7l") != std::string::npos; }));
     ASSERT_TRUE(run.wait_for_modes(InRawMode));
     int status = 0;
     if (c.signal_sent != 0) {

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -87,18 +86,6 @@ void Apply(const PtyRun::Environment& environment) {
     code = 70;
   }
   _exit(code);
-}
-
-// The bytes a process has read so far, from /proc; none when it is gone.
-std::optional<std::uint64_t> BytesRead(pid_t pid) {
-  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-  std::string name;
-  std::uint64_t count = 0;
-  while (io >> name >> count) {
-    if (name == "rchar:")
-      return count;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -220,12 +207,14 @@ void PtyRun::send(std::string_view bytes) {
 }
 
 bool PtyRun::send_and_wait_until_read(std::string_view bytes) {
-  const std::optional<std::uint64_t> before = BytesRead(program_pid_);
   send(bytes);
-  return before && WaitUntil([&] {
-           const std::optional<std::uint64_t> now = BytesRead(program_pid_);
-           return now && *now - *before >= bytes.size();
-         });
+  // The terminal's input queue is empty once the program has read it all.
+  // (Its count of bytes read would say so too soon: a sanitizer's runtime
+  // reads files of its own.)
+  return WaitUntil([&] {
+    int queued = 0;
+    return ioctl(slave_fd_, FIONREAD, &queued) == 0 && queued == 0;
+  });
 }
 
 std::string PtyRun::output() const {

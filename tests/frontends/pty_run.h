@@ -51,7 +51,7 @@ class PtyRun {
   // Types bytes on the terminal.
   void send(std::string_view bytes);
   // Types bytes and waits (a few seconds at most) until the program has read
-  // them all, as its count of bytes read tells.
+  // them all from the terminal.
   bool send_and_wait_until_read(std::string_view bytes);
   // Everything the program's terminal received so far.
   std::string output() const;

@@ -24,10 +24,12 @@ std::string TooSmallMessage(TerminalSize size, bool ended) {
                         " columns and " + std::to_string(kScreenRows) + " rows; this one has " +
                         std::to_string(size.columns) + " x " + std::to_string(size.rows) + ". ";
   if (ended)
-    return message + "The reader has ended: make the terminal larger to see its last screen, "
-                     "or press a key to leave now.";
-  return message + "Make it larger to go on reading; keys typed until then are dropped. Ctrl+C "
-                   "ends the reader.";
+    return message +
+           "The reader has ended: make the terminal larger to see its last screen, "
+           "or press a key to leave now.";
+  return message +
+         "Make it larger to go on reading; keys typed until then are dropped. Ctrl+C "
+         "ends the reader.";
 }
 
 void MoveTo(int row, int column, std::string& out) {
@@ -144,8 +146,10 @@ void TerminalFrontEnd::lay_out() {
     painter_.invalidate(place);
     TerminalPainter::leave(size_.rows, true, leave);
   }
-  session_.write(out);
+  // What gives the terminal back is in place before what it undoes is sent,
+  // so that a signal in between still finds it.
   session_.set_leave_sequence(leave);
+  session_.write(out);
 }
 
 void TerminalFrontEnd::draw() {
@@ -174,6 +178,12 @@ bool TerminalFrontEnd::wait_for_input(std::optional<std::chrono::milliseconds> t
     read_terminal();
   if (decoder_.pending() && last_look_ - last_input_ >= kEscapeWait)
     decoder_.expire(keys_);
+  // While the reader is held, keys typed are dropped as they are read,
+  // before a resize that came with them can make the terminal large enough.
+  if (too_small_ && !ended_) {
+    std::erase_if(keys_,
+                  [](const TerminalKey& key) { return key.kind != TerminalKey::Kind::kCtrlBreak; });
+  }
   if (ready > 0 && watched[0].revents != 0) {
     session_.take_wake_ups();
     act_on_signals();
@@ -221,7 +231,7 @@ void TerminalFrontEnd::deliver(machine::Keyboard& keyboard) {
     if (key.kind == TerminalKey::Kind::kCtrlBreak) {
       keyboard.press_ctrl_break();
       broken_ = true;
-    } else if (!too_small_) {
+    } else {
       keyboard.push(key.stroke);
     }
   }
