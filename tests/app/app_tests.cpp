@@ -150,8 +150,8 @@ TEST_F(Vel3Command, FramesWithOneTraceHashShowOnePicture) {
     const std::vector<std::uint8_t> picture =
         vel3::testing::ReadPngPixels(fs::path(Path("frames")) / name);
     const auto [known, added] = picture_of_hash.emplace(hash, picture);
-    EXPECT_TRUE(added || known->second == picture) << "frame " << frame << " has the " << hash
-                                                   << " of an earlier frame but not its picture";
+    EXPECT_TRUE(added || known->second == picture)
+        << "frame " << frame << " has the " << hash << " of an earlier frame but not its picture";
     if (frame > 0 && picture != previous_picture) {
       EXPECT_NE(hash, previous_hash) << "frame " << frame << " shows a new picture";
     }
@@ -192,7 +192,7 @@ TEST_F(Vel3Command, AKeyScriptFileOverAMegabyteIsRefused) {
               std::string::npos)
         << run.err;
   }
-  EXPECT_LT(vel3::testing::PeakChildMemoryBytes(), 100'000'000);
+  EXPECT_LT(vel3::testing::PeakChildMemoryBytes(), vel3::testing::kMostChildMemoryBytes);
 }
 
 TEST_F(Vel3Command, BadUsageIs64) {

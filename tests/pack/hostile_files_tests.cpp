@@ -316,7 +316,7 @@ TEST_P(HostileFiles, AreRefusedByName) {
   EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   if (c.verify)
     c.verify(folders);
-  EXPECT_LT(vel3::testing::PeakChildMemoryBytes(), 100'000'000);
+  EXPECT_LT(vel3::testing::PeakChildMemoryBytes(), vel3::testing::kMostChildMemoryBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileFiles, ::testing::ValuesIn(kCases),
