@@ -6,9 +6,8 @@
 #
 #   bench/frontend_cpu.sh [BUILD-DIR] [SECONDS]
 #
-# Needs tmux for the terminal, and Xvfb (Debian package xvfb), a C compiler
-# and the X11 headers for the window; a front end whose tools are missing is
-# skipped. The figures are percentages of one core taken by the vel3 process
+# Installs tmux and Xvfb when they are missing; the window is skipped when
+# the key presser it types with does not build. The figures are percentages of one core taken by the vel3 process
 # alone, its wake-ups a second (the times its threads went to sleep and were
 # woken or preempted: context switches, from /proc), and, in brackets, the
 # processor time of the tmux server or the X server that shows it.
@@ -17,6 +16,7 @@
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps" bench
 build=${1:-${VEL3_BUILD_DIR:-$top/build}}
 seconds=${2:-10}
 vel3=$build/src/app/vel3
@@ -98,10 +98,6 @@ run_phases() {
 }
 
 bench_terminal() {
-  if ! command -v tmux >/dev/null; then
-    echo "terminal: skipped, no tmux"
-    return
-  fi
   tmux_socket=vel3-bench-$$
   tmux -L "$tmux_socket" new-session -d -x 100 -y 30 \
     "TERM=xterm-256color exec '$vel3' --frontend terminal '$issue'"
@@ -115,10 +111,6 @@ bench_terminal() {
 }
 
 bench_window() {
-  if ! command -v Xvfb >/dev/null; then
-    echo "window: skipped, no Xvfb (Debian package xvfb)"
-    return
-  fi
   if ! cc -O2 -o "$work/x11_press_key" "$top/bench/x11_press_key.c" -lX11 2>"$work/cc.log"; then
     echo "window: skipped, cannot build the key presser: $(head -1 "$work/cc.log")"
     return

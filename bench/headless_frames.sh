@@ -6,10 +6,11 @@
 #
 #   bench/headless_frames.sh [BUILD-DIR [OTHER-VEL3]]
 #
-# Needs hyperfine (Debian package hyperfine).
+# Installs hyperfine when it is missing.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps" bench
 build=${1:-${VEL3_BUILD_DIR:-$top/build}}
 other=${2:-}
 vel3=$build/src/app/vel3
@@ -18,10 +19,6 @@ keys="Space Down Enter Enter PgDn PgDn PgDn End Esc Esc Esc"
 
 if [[ ! -x $vel3 || ! -f $issue/Vel3.Dat ]]; then
   echo "no vel3 or issue in $build: build it first (scripts/build)" >&2
-  exit 1
-fi
-if ! command -v hyperfine >/dev/null; then
-  echo "needs hyperfine (apt-get install hyperfine)" >&2
   exit 1
 fi
 

@@ -6,18 +6,13 @@
 #
 #   bench/render_vs_ansilove.sh [BUILD-DIR]
 #
-# Needs hyperfine and ansilove (Debian packages of those names).
+# Installs hyperfine and ansilove when they are missing.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps" bench
 build=${1:-${VEL3_BUILD_DIR:-$top/build}}
 pack=$build/tools/pack/vel3-pack
-for tool in hyperfine ansilove; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "needs $tool (apt-get install $tool)" >&2
-    exit 1
-  fi
-done
 if [[ ! -x $pack ]]; then
   echo "no vel3-pack in $build: build it first (scripts/build)" >&2
   exit 1

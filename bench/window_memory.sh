@@ -7,11 +7,12 @@
 #
 #   bench/window_memory.sh [BUILD-DIR] [SECONDS]
 #
-# Needs Xvfb (Debian package xvfb) and a C compiler with the X11 headers.
+# Installs Xvfb when it is missing.
 # Goal: at most 40 MB resident.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps" bench
 build=${1:-${VEL3_BUILD_DIR:-$top/build}}
 settle=${2:-4}
 vel3=$build/src/app/vel3
@@ -20,10 +21,6 @@ issue=$build/issue
 if [[ ! -x $vel3 || ! -f $issue/Vel3.Dat ]]; then
   echo "no vel3 or issue in $build: build it first (scripts/build)" >&2
   exit 1
-fi
-if ! command -v Xvfb >/dev/null; then
-  echo "skipped: no Xvfb (Debian package xvfb)"
-  exit 0
 fi
 
 work=$(mktemp -d)
