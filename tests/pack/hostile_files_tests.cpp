@@ -71,6 +71,11 @@ struct Case {
   std::function<void(const Folders&)> verify = nullptr;
 };
 
+// ctest and a failure name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
 std::string Filled(std::string text, const Folders& folders) {
   const std::pair<const char*, std::string> names[] = {{"{source}", folders.source.path()},
                                                        {"{issue}", folders.issue},

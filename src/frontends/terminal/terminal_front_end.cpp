@@ -52,6 +52,12 @@ void AppendCentredMessage(const std::string& message, TerminalSize size, std::st
 
 TerminalFrontEnd::TerminalFrontEnd(ColourKind colours, int input_fd, int output_fd)
     : session_(input_fd, output_fd), painter_(colours) {
+  // Until the screen is laid out, giving the terminal back undoes only what
+  // painting may have begun, at the bottom row that making room leaves the
+  // cursor on.
+  std::string leave;
+  TerminalPainter::leave(std::max(session_.size().rows, 1), false, leave);
+  session_.set_leave_sequence(leave);
   make_room();
   lay_out();
 }
