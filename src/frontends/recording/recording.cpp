@@ -1,33 +1,9 @@
 #include "frontends/recording/recording.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "frontends/recording/gif_recording.h"
-#include "frontends/recording/video_recording.h"
+#include "frontends/recording/video_module_loading.h"
 
 namespace vel3::frontends {
-
-RecordingFormat RecordingFormatOf(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == ".mp4")
-    return RecordingFormat::kMp4;
-  if (extension == ".webm")
-    return RecordingFormat::kWebm;
-  return RecordingFormat::kGif;
-}
-
-PixelSize RecordingFrameSize(const RecordingOptions& options, RecordingFormat format) {
-  if (options.size.width > 0 && options.size.height > 0)
-    return options.size;
-  // A video at twice the width keeps every dot whole through the colour
-  // subsampling of its pictures; a GIF is kept small.
-  const int across = format == RecordingFormat::kGif ? 1 : 2;
-  const int height = options.pixel_shape == PixelShape::kMonitor ? 540 : machine::kFrameHeight;
-  return {machine::kFrameWidth * across, height * across};
-}
 
 std::unique_ptr<Recording> CreateRecording(const std::filesystem::path& path,
                                            const RecordingOptions& options, std::string& error) {
@@ -36,7 +12,7 @@ std::unique_ptr<Recording> CreateRecording(const std::filesystem::path& path,
   sized.size = RecordingFrameSize(options, format);
   if (format == RecordingFormat::kGif)
     return GifRecording::Create(path, sized, error);
-  return VideoRecording::Create(path, format, sized, error);
+  return CreateLoadedVideoRecording(path, format, sized, error);
 }
 
 }  // namespace vel3::frontends
