@@ -48,6 +48,12 @@ status=0
 "$build/src/app/vel3" --keys "Esc Enter" --dump built.bin "$build/issue" 2>/dev/null || status=$?
 cmp -s installed.bin built.bin || fail "the installed issue's first section differs from the build's"
 
+# A video is written by the module installed for the installed vel3.
+status=0
+"$prefix/bin/vel3" --keys "+100 Esc" --record "$work/clip.mp4" 2>"$work/record.err" || status=$?
+[[ $status == 254 && -s $work/clip.mp4 ]] ||
+  fail "the installed vel3 recorded no video (status $status): $(cat "$work/record.err")"
+
 "$prefix/bin/vel3-pack" check "$prefix/share/vel3/issue"
 [[ -z $(ls -A "$work/empty" | grep -v '\.bin$') ]] || fail "the runs left files in the current folder"
 echo "installed_tree: $prefix reads its own issue"
