@@ -6,34 +6,14 @@
 #include <array>
 #include <cstdint>
 
+#include "machine/text_colours.h"
+
 namespace vel3::tools {
 
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  bool operator==(const Rgb&) const = default;
-};
+using machine::Rgb;
 
 // In attribute order: blue is bit 0, green bit 1, red bit 2, bright bit 3.
-inline constexpr std::array<Rgb, 16> kTextColours{{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
+inline constexpr const std::array<Rgb, 16>& kTextColours = machine::kDefaultTextColours;
 
 // The text colour (0-15) that looks most like `colour`: the smallest CIEDE2000
 // difference between the two in CIELAB, sRGB assumed. Ties go to the lower

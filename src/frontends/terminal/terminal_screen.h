@@ -2,16 +2,17 @@
 
 // The adapter's screen as a terminal can show it: 25 rows of 80 cells, each
 // a Unicode character that looks like the cell's glyph, with a foreground and
-// a background colour, and the cursor. The colours are those the renderer gives the cell's attribute
-// (attribute palette, colour select, pel mask, DAC); a blinking cell in its
-// off phase shows its background only. Hardware scrolling and the split
-// show as whole rows, as Vga::visible_cells() takes them.
+// a background colour, and the cursor. The colours are those the renderer gives the cell's
+// attribute (attribute palette, colour select, pel mask, DAC); a blinking cell in its off phase
+// shows its background only. Hardware scrolling and the split show as whole rows, as
+// Vga::visible_cells() takes them.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
 #include "frontends/terminal/glyph_characters.h"
+#include "machine/text_colours.h"
 #include "machine/vga_scan_layout.h"
 
 namespace vel3::machine {
@@ -20,13 +21,7 @@ class Vga;
 
 namespace vel3::frontends {
 
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-
-  bool operator==(const Rgb&) const = default;
-};
+using machine::Rgb;
 
 struct TerminalCell {
   char32_t character = U' ';

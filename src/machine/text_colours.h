@@ -1,0 +1,39 @@
+#pragma once
+
+// The sixteen colours of the text mode as the adapter's default palette shows
+// them: the DAC's six-bit values 0, 21 and 42 and 63 widened to eight bits.
+
+#include <array>
+#include <cstdint>
+
+namespace vel3::machine {
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+
+  bool operator==(const Rgb&) const = default;
+};
+
+// In attribute order: blue is bit 0, green bit 1, red bit 2, bright bit 3.
+inline constexpr std::array<Rgb, 16> kDefaultTextColours{{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+}  // namespace vel3::machine
