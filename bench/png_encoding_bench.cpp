@@ -31,7 +31,7 @@ const vel3::machine::FrameImage& TextArtScreen() {
     }
     auto frame = std::make_unique<vel3::machine::FrameImage>();
     vel3::tools::RenderTextArt(vel3::tools::ConvertTextArt(source, "bench"),
-                               vel3::tools::RenderFont::kMagazine, *frame);
+                               vel3::tools::RenderFont::kMagazine, frame->rgba);
     return frame;
   }();
   return *image;

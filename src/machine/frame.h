@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -12,10 +13,15 @@ using MachineTime = std::int64_t;
 inline constexpr int kFrameWidth = 720;
 inline constexpr int kFrameHeight = 400;
 
-// One adapter frame as a monitor shows it: 720x400 pixels, row by row, each
-// pixel four bytes in memory order red, green, blue, alpha (alpha always FFh).
+inline constexpr std::size_t kFrameBytes = std::size_t{kFrameWidth} * kFrameHeight * 4;
+
+// The pixels of one adapter frame as a monitor shows it: 720x400, row by row,
+// each pixel four bytes in memory order red, green, blue, alpha (alpha always
+// FFh).
+using FramePixels = std::span<std::uint8_t, kFrameBytes>;
+
 struct FrameImage {
-  std::array<std::uint8_t, kFrameWidth * kFrameHeight * 4> rgba{};
+  std::array<std::uint8_t, kFrameBytes> rgba{};
 };
 
 // How the beam drew a frame: the CRTC start address and preset row scan it

@@ -147,7 +147,7 @@ void fill(std::uint8_t* out, int pixels, std::uint32_t pixel) {
 
 }  // namespace
 
-void render_frame(const RenderInput& input, FrameImage& image) {
+void render_frame(const RenderInput& input, FramePixels rgba) {
   constexpr int kEightDotWidth = kTextColumns * 8;
   const std::uint32_t black = rgba_pixel(0, 0, 0);
   const std::span<const RegisterChange> changes = input.registers.changes;
@@ -176,7 +176,7 @@ void render_frame(const RenderInput& input, FrameImage& image) {
       changed = true;
     }
     const ScanLineSource source = counter.source();
-    std::uint8_t* out = &image.rgba[static_cast<std::size_t>(line) * kFrameWidth * 4];
+    std::uint8_t* out = &rgba[static_cast<std::size_t>(line) * kFrameWidth * 4];
     if (registers->sequencer.screen_off()) {
       fill(out, kFrameWidth, black);
     } else {

@@ -29,6 +29,6 @@ struct RenderInput {
   MemoryReplay* memory = nullptr;
 };
 
-void render_frame(const RenderInput& input, FrameImage& image);
+void render_frame(const RenderInput& input, FramePixels rgba);
 
 }  // namespace vel3::machine

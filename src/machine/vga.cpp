@@ -1,6 +1,7 @@
 #include "machine/vga.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -103,7 +104,9 @@ struct Vga::State {
   std::uint64_t memory_changes_at_start_before = 0;
   bool presented_any = false;
   std::vector<LinePalette> palettes;
-  FrameImage picture;
+  // Made when a front end first asks for a picture: a machine whose frames
+  // are never looked at (a tool's) never holds one.
+  std::unique_ptr<FrameImage> picture;
   bool picture_current = false;
 
   bool crtc_answers_at(std::uint16_t port, std::uint16_t colour_port) const {
@@ -212,18 +215,22 @@ struct Vga::State {
   }
 
   const FrameImage& picture_of_shown_frame(std::uint64_t frame) {
+    if (!picture) {
+      // The renderer writes every pixel.
+      picture = std::make_unique_for_overwrite<FrameImage>();
+    }
     if (!picture_current) {
       const std::int64_t first_line = first_line_of_frame(frame);
       frame_palettes(presented_registers(), dac.history(), first_line, palettes);
       if (memory.kept_writes_overflowed()) {
-        render_frame({presented_registers(), memory.planes(), palettes, frame}, picture);
+        render_frame({presented_registers(), memory.planes(), palettes, frame}, picture->rgba);
       } else {
         MemoryReplay replay(memory, first_line);
-        render_frame({presented_registers(), memory.planes(), palettes, frame, &replay}, picture);
+        render_frame({presented_registers(), memory.planes(), palettes, frame, &replay}, picture->rgba);
       }
       picture_current = true;
     }
-    return picture;
+    return *picture;
   }
 
   void feed_picture_sources(std::uint64_t frame, const PictureSourceSink& sink) {
@@ -507,11 +514,11 @@ std::array<std::uint8_t, 4000> Vga::visible_cells() const {
                      s.memory.planes());
 }
 
-void Vga::render(FrameImage& image) const {
+void Vga::render(FramePixels rgba) const {
   const State& s = *state_;
   const DisplayRegisters registers = s.display_registers(s.crtc.start_address());
   const LinePalette palette{0, text_colour_pixels(registers, s.dac.colours())};
-  render_frame({{registers, {}}, s.memory.planes(), {&palette, 1}, s.next_frame}, image);
+  render_frame({{registers, {}}, s.memory.planes(), {&palette, 1}, s.next_frame}, rgba);
 }
 
 DisplayRegisters Vga::display_registers() const {

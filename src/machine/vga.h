@@ -68,7 +68,8 @@ class Vga {
   // Renders the current state as a frame (for tools and tests): the
   // registers and DAC as they stand now, the blink phases of the frame in
   // progress.
-  void render(FrameImage& image) const;
+  void render(FramePixels rgba) const;
+  void render(FrameImage& image) const { render(image.rgba); }
 
   // The registers (with the start address as it stands, not as latched) and
   // the DAC table now, for front ends that draw cells in colours of their own

@@ -25,7 +25,7 @@ constexpr int kCellHeight = 16;
 class Rendering {
  public:
   Rendering(const std::string& source, RenderFont font) {
-    RenderTextArt(ConvertTextArt(source, "art.txt"), font, *image_);
+    RenderTextArt(ConvertTextArt(source, "art.txt"), font, image_->rgba);
   }
 
   Rgb Pixel(int x, int y) const {

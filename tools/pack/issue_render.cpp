@@ -1,7 +1,6 @@
 #include "tools/pack/issue_render.h"
 
 #include <algorithm>
-#include <memory>
 #include <span>
 #include <string>
 
@@ -87,12 +86,29 @@ void CopyHalved(const Picture& from, Picture& to, int x, int y) {
   }
 }
 
-Picture RenderScreenIn(std::span<const TextArtRow> rows, RenderFont font,
-                       AttributeBit7 bit7 = AttributeBit7::kBlink) {
-  const auto frame = std::make_unique<machine::FrameImage>();
-  RenderTextArt(rows, font, *frame, bit7);
-  return Picture{machine::kFrameWidth, machine::kFrameHeight,
-                 std::vector<std::uint8_t>(frame->rgba.begin(), frame->rgba.end())};
+// The first `drawn` rows of `rows` (blank where it ends first) drawn through
+// the adapter a screen of 25 rows at a time, each screen rendered straight
+// into its place in the picture.
+Picture RenderScreens(std::span<const TextArtRow> rows, int drawn, RenderFont font,
+                      AttributeBit7 bit7) {
+  const int screens = (drawn + kScreenRows - 1) / kScreenRows;
+  Picture picture;
+  picture.width = machine::kFrameWidth;
+  picture.height = drawn * kCellHeight;
+  picture.rgba.resize(screens * machine::kFrameBytes);
+  for (int screen = 0; screen < screens; ++screen) {
+    const std::size_t first = static_cast<std::size_t>(screen) * kScreenRows;
+    RenderTextArt(rows.subspan(std::min(rows.size(), first)), font,
+                  machine::FramePixels(picture.rgba.data() + screen * machine::kFrameBytes,
+                                       machine::kFrameBytes),
+                  bit7);
+  }
+  picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * kPixelBytes);
+  return picture;
+}
+
+Picture RenderScreenIn(std::span<const TextArtRow> rows, RenderFont font) {
+  return RenderScreens(rows, kScreenRows, font, AttributeBit7::kBlink);
 }
 
 int RowsDrawn(const std::vector<TextArtRow>& rows, const RenderOptions& options) {
@@ -134,20 +150,7 @@ std::vector<TextArtRow> RenderableRows(const fs::path& file, Findings& findings)
 }
 
 Picture RenderRows(const std::vector<TextArtRow>& rows, const RenderOptions& options) {
-  const int drawn = RowsDrawn(rows, options);
-  Picture picture;
-  picture.width = machine::kFrameWidth;
-  picture.height = drawn * kCellHeight;
-  picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * kPixelBytes);
-  // A screen of 25 rows at a time, through the adapter.
-  for (int first = 0; first < drawn; first += kScreenRows) {
-    const std::span<const TextArtRow> screen =
-        std::span(rows).subspan(std::min(rows.size(), static_cast<std::size_t>(first)));
-    const Picture frame = RenderScreenIn(screen, options.font, options.bit7);
-    const int lines = std::min(kScreenRows, drawn - first) * kCellHeight;
-    CopyCorner(frame, frame.width, lines, picture, 0, first * kCellHeight);
-  }
-  return picture;
+  return RenderScreens(rows, RowsDrawn(rows, options), options.font, options.bit7);
 }
 
 std::string RenderedRows(const std::vector<TextArtRow>& rows, const RenderOptions& options) {

@@ -40,12 +40,11 @@ class StillFrontEnd : public machine::FrontEnd {
 
 }  // namespace
 
-void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::FrameImage& image,
+void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::FramePixels rgba,
                    AttributeBit7 bit7) {
   StillFrontEnd front_end;
+  // The machine comes up in mode 3, as the power-on self test leaves it.
   machine::Machine pc(front_end, machine::MachineOptions{});
-  pc.reset();
-  pc.bios_set_video_mode(3);
   if (font == RenderFont::kMagazine) {
     pc.bios_load_user_font(resources::MagFont.data(), 256, 0, 0, kGlyphBytes);
     pc.bios_load_user_font(resources::LogoGlyph.data(), 1, kLogoCharacter, 0, kGlyphBytes);
@@ -66,14 +65,12 @@ void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::F
     for (const std::uint8_t byte : cells)
       pc.write8(address++, byte);
   }
-  pc.vga().render(image);
+  pc.vga().render(rgba);
 }
 
 std::array<std::uint32_t, 16> ModeThreeColours() {
   StillFrontEnd front_end;
   machine::Machine pc(front_end, machine::MachineOptions{});
-  pc.reset();
-  pc.bios_set_video_mode(3);
   const machine::TextColourPixels pixels =
       machine::text_colour_pixels(pc.vga().display_registers(), pc.vga().dac_colours());
   std::array<std::uint32_t, 16> colours{};

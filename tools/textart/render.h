@@ -30,7 +30,7 @@ enum class AttributeBit7 {
 
 // The frame of a screen holding `rows`; rows past the 25th are not shown, and
 // rows the source does not give are blank (20h in 0Fh). The cursor is hidden.
-void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::FrameImage& image,
+void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::FramePixels rgba,
                    AttributeBit7 bit7 = AttributeBit7::kBlink);
 
 // The sixteen text colours of mode 3 as the adapter shows them (its default
