@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <array>
+#include <csetjmp>
 #include <cstring>
+#include <optional>
 
 #include "frontends/files/output_file.h"
 
@@ -12,43 +14,77 @@ namespace {
 
 constexpr std::size_t kMostPaletteColours = 256;
 
-// The picture as indices into a table of its colours, in the order met; false
-// when it has more than 256 colours or one that is not opaque.
-bool ToPalette(std::span<const std::uint8_t> rgba, std::vector<std::uint8_t>& indices,
-               std::vector<std::uint8_t>& palette_rgb) {
-  std::array<std::uint32_t, kMostPaletteColours> colours{};
-  std::size_t count = 0;
-  indices.resize(rgba.size() / 4);
-  std::uint32_t last_colour = 0;
-  std::uint8_t last_index = 0;
-  bool have_last = false;
-  for (std::size_t pixel = 0; pixel < indices.size(); ++pixel) {
-    std::uint32_t colour = 0;
-    std::memcpy(&colour, &rgba[pixel * 4], 4);
-    // Runs of one colour are the rule in text-mode pictures.
-    if (!have_last || colour != last_colour) {
-      if (rgba[pixel * 4 + 3] != 0xFF)
-        return false;
-      std::size_t found = 0;
-      while (found < count && colours[found] != colour)
-        ++found;
-      if (found == count) {
-        if (count == kMostPaletteColours)
-          return false;
-        colours[count++] = colour;
-      }
-      last_colour = colour;
-      last_index = static_cast<std::uint8_t>(found);
-      have_last = true;
+// The colours of a picture in the order met, and the index of each, in a
+// hash table at most half full, so that a lookup nearly always ends at its
+// first slot whatever the pattern of colours.
+class ColourTable {
+ public:
+  ColourTable() { slot_indices_.fill(kEmpty); }
+
+  // The index of `colour`, added when new; -1 when 256 colours are taken.
+  int index_of(std::uint32_t colour) {
+    std::size_t slot = SlotOf(colour);
+    while (slot_indices_[slot] != kEmpty) {
+      if (slot_colours_[slot] == colour)
+        return slot_indices_[slot];
+      slot = (slot + 1) % kSlots;
     }
-    indices[pixel] = last_index;
+    if (count_ == kMostPaletteColours)
+      return -1;
+    slot_colours_[slot] = colour;
+    slot_indices_[slot] = static_cast<std::int16_t>(count_);
+    colours_[count_] = colour;
+    return static_cast<int>(count_++);
   }
-  palette_rgb.clear();
-  for (std::size_t index = 0; index < count; ++index) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&colours[index]);
-    palette_rgb.insert(palette_rgb.end(), bytes, bytes + 3);
+
+  std::size_t size() const { return count_; }
+
+  std::vector<png_color> palette() const {
+    std::vector<png_color> palette(count_);
+    for (std::size_t index = 0; index < count_; ++index) {
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(&colours_[index]);
+      palette[index] = {bytes[0], bytes[1], bytes[2]};
+    }
+    return palette;
   }
-  return true;
+
+ private:
+  static constexpr int kSlotBits = 9;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  static_assert(kSlots >= 2 * kMostPaletteColours);
+  static constexpr std::int16_t kEmpty = -1;
+
+  static std::size_t SlotOf(std::uint32_t colour) {
+    // Fibonacci hashing: the top bits of the product mix every byte.
+    return (colour * 0x9E3779B1u) >> (32 - kSlotBits);
+  }
+
+  std::array<std::uint32_t, kSlots> slot_colours_{};
+  std::array<std::int16_t, kSlots> slot_indices_{};
+  std::array<std::uint32_t, kMostPaletteColours> colours_{};
+  std::size_t count_ = 0;
+};
+
+std::uint32_t PixelAt(std::span<const std::uint8_t> rgba, std::size_t pixel) {
+  std::uint32_t colour = 0;
+  std::memcpy(&colour, &rgba[pixel * 4], 4);
+  return colour;
+}
+
+bool Opaque(std::uint32_t colour) {
+  return reinterpret_cast<const std::uint8_t*>(&colour)[3] == 0xFF;
+}
+
+// The table of the picture's colours; nullopt when it has more than 256 or
+// one that is not opaque.
+std::optional<ColourTable> PaletteOf(std::span<const std::uint8_t> rgba) {
+  ColourTable table;
+  for (std::size_t pixel = 0; pixel < rgba.size() / 4; ++pixel) {
+    const std::uint32_t colour = PixelAt(rgba, pixel);
+    if (!Opaque(colour) || table.index_of(colour) < 0)
+      return std::nullopt;
+  }
+  return table;
 }
 
 bool AllOpaque(std::span<const std::uint8_t> rgba) {
@@ -59,6 +95,80 @@ bool AllOpaque(std::span<const std::uint8_t> rgba) {
   return true;
 }
 
+int BitsForColours(std::size_t colours) {
+  int bits = 1;
+  while ((std::size_t{1} << bits) < colours)
+    bits *= 2;
+  return bits;
+}
+
+void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
+// Everything the encoder holds lives here, outside the frames libpng jumps
+// out of when it fails.
+struct Encoding {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::vector<std::uint8_t> out;
+  std::vector<std::uint8_t> row;
+  std::optional<ColourTable> colours;
+  std::vector<png_color> palette;
+  std::string failure;
+};
+
+[[noreturn]] void KeepFailure(png_structp png, png_const_charp message) {
+  static_cast<Encoding*>(png_get_error_ptr(png))->failure = message;
+  png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Writes the whole file into `e.out`; libpng jumps back to the caller's
+// setjmp on failure.
+void WriteRows(Encoding& e, int width, int height, std::span<const std::uint8_t> rgba) {
+  png_set_write_fn(e.png, &e.out, AppendToVector, NoFlush);
+  if (e.colours) {
+    png_set_IHDR(e.png, e.info, width, height, BitsForColours(e.colours->size()),
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(e.png, e.info, e.palette.data(), static_cast<int>(e.palette.size()));
+    // Where rows of art repeat the colours of the row above, subtracting
+    // that row makes a file a third smaller; on other screens it costs a
+    // few per cent.
+    png_set_filter(e.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_UP);
+  } else {
+    png_set_IHDR(e.png, e.info, width, height, 8,
+                 AllOpaque(rgba) ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  }
+  png_set_sRGB(e.png, e.info, PNG_sRGB_INTENT_PERCEPTUAL);
+  png_write_info(e.png, e.info);
+  if (e.colours) {
+    // One index a byte in, as few bits a pixel as the colours need out.
+    png_set_packing(e.png);
+  } else if (png_get_color_type(e.png, e.info) == PNG_COLOR_TYPE_RGB) {
+    // Alpha is dropped on the way out.
+    png_set_filler(e.png, 0, PNG_FILLER_AFTER);
+  }
+  const std::size_t row_pixels = static_cast<std::size_t>(width);
+  for (int y = 0; y < height; ++y) {
+    const std::span<const std::uint8_t> source = rgba.subspan(y * row_pixels * 4, row_pixels * 4);
+    if (e.colours) {
+      for (std::size_t x = 0; x < row_pixels; ++x)
+        e.row[x] = static_cast<std::uint8_t>(e.colours->index_of(PixelAt(source, x)));
+      png_write_row(e.png, e.row.data());
+    } else {
+      png_write_row(e.png, source.data());
+    }
+  }
+  png_write_end(e.png, e.info);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint8_t> rgba,
@@ -67,44 +177,30 @@ std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::
     error = "picture size does not match its pixels";
     return {};
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  // libpng's default deflate: on a palette image it costs 1 ms more a frame
-  // than PNG_IMAGE_FLAG_FAST, whose files are a third larger
-  // (bench/png_encoding_bench).
-  image.flags = 0;
-
-  std::vector<std::uint8_t> indices;
-  std::vector<std::uint8_t> palette;
-  std::vector<std::uint8_t> rgb;
-  const void* pixels = rgba.data();
-  const void* colour_map = nullptr;
-  if (ToPalette(rgba, indices, palette)) {
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = static_cast<png_uint_32>(palette.size() / 3);
-    pixels = indices.data();
-    colour_map = palette.data();
-  } else if (AllOpaque(rgba)) {
-    image.format = PNG_FORMAT_RGB;
-    rgb.reserve(rgba.size() / 4 * 3);
-    for (std::size_t pixel = 0; pixel < rgba.size(); pixel += 4)
-      rgb.insert(rgb.end(), rgba.begin() + pixel, rgba.begin() + pixel + 3);
-    pixels = rgb.data();
-  } else {
-    image.format = PNG_FORMAT_RGBA;
+  Encoding e;
+  e.colours = PaletteOf(rgba);
+  if (e.colours) {
+    e.palette = e.colours->palette();
+    e.row.resize(static_cast<std::size_t>(width));
   }
-
-  std::vector<std::uint8_t> encoded(PNG_IMAGE_PNG_SIZE_MAX(image));
-  png_alloc_size_t size = encoded.size();
-  if (png_image_write_to_memory(&image, encoded.data(), &size, 0, pixels, 0, colour_map) == 0) {
-    error = image.message;
-    png_image_free(&image);
+  // A screen of text comes to some tens of kilobytes.
+  e.out.reserve(64 * 1024);
+  e.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &e, KeepFailure, IgnoreWarning);
+  if (e.png != nullptr)
+    e.info = png_create_info_struct(e.png);
+  if (e.info == nullptr) {
+    png_destroy_write_struct(&e.png, nullptr);
+    error = "out of memory";
     return {};
   }
-  encoded.resize(size);
-  return encoded;
+  if (setjmp(png_jmpbuf(e.png)) != 0) {
+    png_destroy_write_struct(&e.png, &e.info);
+    error = "cannot encode the picture: " + e.failure;
+    return {};
+  }
+  WriteRows(e, width, height, rgba);
+  png_destroy_write_struct(&e.png, &e.info);
+  return std::move(e.out);
 }
 
 std::string WritePng(const std::filesystem::path& path, int width, int height,

@@ -1,0 +1,100 @@
+// PNG encoding: a picture of few colours is a palette image of as few bits a
+// pixel as they need, one of more is RGB (RGBA when not opaque), and every
+// kind decodes to the pixels it was given.
+
+#include "frontends/png/png_file.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vel3::frontends {
+namespace {
+
+struct Case {
+  const char* name;
+  int colours;
+  bool one_translucent_pixel;
+  int colour_type;
+  int bit_depth;
+};
+
+// An odd width, so that packed rows end inside a byte.
+constexpr int kWidth = 37;
+constexpr int kHeight = 16;
+
+// Pixels cycling through `colours` distinct colours, every one of them met;
+// the rows come in pairs, so that some repeat the row above and some do not.
+std::vector<std::uint8_t> Picture(int colours, bool one_translucent_pixel) {
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const int colour = (x + (y / 2) * kWidth) % colours;
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(colour & 0xFF),
+                               static_cast<std::uint8_t>(colour >> 8),
+                               static_cast<std::uint8_t>(255 - (colour & 0xFF)), 0xFF});
+    }
+  }
+  if (colours > kWidth * kHeight / 2)
+    ADD_FAILURE() << "the picture is too small to hold " << colours << " colours";
+  if (one_translucent_pixel)
+    rgba[4 * 5 + 3] = 0x80;
+  return rgba;
+}
+
+std::vector<std::uint8_t> Decoded(const std::vector<std::uint8_t>& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<std::uint8_t> pixels;
+  if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) {
+    ADD_FAILURE() << "libpng cannot read it: " << image.message;
+    return pixels;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  pixels.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0)
+    ADD_FAILURE() << "libpng cannot decode it: " << image.message;
+  return pixels;
+}
+
+class PngKinds : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PngKinds, TheKindFitsTheColoursAndThePixelsComeBack) {
+  const Case& c = GetParam();
+  const std::vector<std::uint8_t> rgba = Picture(c.colours, c.one_translucent_pixel);
+  std::string error;
+  const std::vector<std::uint8_t> png = EncodePng(kWidth, kHeight, rgba, error);
+  ASSERT_FALSE(png.empty()) << error;
+  // IHDR is the first chunk: its bit depth and colour type follow the size.
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(png[24], c.bit_depth);
+  EXPECT_EQ(png[25], c.colour_type);
+  EXPECT_EQ(Decoded(png), rgba);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ColourCounts, PngKinds,
+    ::testing::Values(Case{"OneColour", 1, false, PNG_COLOR_TYPE_PALETTE, 1},
+                      Case{"TwoColours", 2, false, PNG_COLOR_TYPE_PALETTE, 1},
+                      Case{"ThreeColours", 3, false, PNG_COLOR_TYPE_PALETTE, 2},
+                      Case{"FourColours", 4, false, PNG_COLOR_TYPE_PALETTE, 2},
+                      Case{"FiveColours", 5, false, PNG_COLOR_TYPE_PALETTE, 4},
+                      Case{"SixteenColours", 16, false, PNG_COLOR_TYPE_PALETTE, 4},
+                      Case{"SeventeenColours", 17, false, PNG_COLOR_TYPE_PALETTE, 8},
+                      Case{"TwoHundredFiftySixColours", 256, false, PNG_COLOR_TYPE_PALETTE, 8},
+                      Case{"TwoHundredFiftySevenColours", 257, false, PNG_COLOR_TYPE_RGB, 8},
+                      Case{"ATranslucentPixel", 16, true, PNG_COLOR_TYPE_RGB_ALPHA, 8}),
+    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST(PngEncoding, PixelsThatDoNotMatchTheSizeAreRefused) {
+  const std::vector<std::uint8_t> rgba(4 * 10, 0xFF);
+  std::string error;
+  EXPECT_TRUE(EncodePng(3, 4, rgba, error).empty());
+  EXPECT_EQ(error, "picture size does not match its pixels");
+}
+
+}  // namespace
+}  // namespace vel3::frontends
