@@ -37,6 +37,14 @@ class ColourTable {
     return static_cast<int>(count_++);
   }
 
+  // The index of a colour already in the table.
+  std::uint8_t known_index(std::uint32_t colour) const {
+    std::size_t slot = SlotOf(colour);
+    while (slot_colours_[slot] != colour)
+      slot = (slot + 1) % kSlots;
+    return static_cast<std::uint8_t>(slot_indices_[slot]);
+  }
+
   std::size_t size() const { return count_; }
 
   std::vector<png_color> palette() const {
@@ -71,28 +79,24 @@ std::uint32_t PixelAt(std::span<const std::uint8_t> rgba, std::size_t pixel) {
   return colour;
 }
 
-bool Opaque(std::uint32_t colour) {
-  return reinterpret_cast<const std::uint8_t*>(&colour)[3] == 0xFF;
+bool AllOpaque(std::span<const std::uint8_t> rgba) {
+  std::uint8_t alphas = 0xFF;
+  for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4)
+    alphas &= rgba[alpha];
+  return alphas == 0xFF;
 }
 
 // The table of the picture's colours; nullopt when it has more than 256 or
 // one that is not opaque.
 std::optional<ColourTable> PaletteOf(std::span<const std::uint8_t> rgba) {
+  if (!AllOpaque(rgba))
+    return std::nullopt;
   ColourTable table;
   for (std::size_t pixel = 0; pixel < rgba.size() / 4; ++pixel) {
-    const std::uint32_t colour = PixelAt(rgba, pixel);
-    if (!Opaque(colour) || table.index_of(colour) < 0)
+    if (table.index_of(PixelAt(rgba, pixel)) < 0)
       return std::nullopt;
   }
   return table;
-}
-
-bool AllOpaque(std::span<const std::uint8_t> rgba) {
-  for (std::size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
-    if (rgba[alpha] != 0xFF)
-      return false;
-  }
-  return true;
 }
 
 int BitsForColours(std::size_t colours) {
@@ -100,6 +104,47 @@ int BitsForColours(std::size_t colours) {
   while ((std::size_t{1} << bits) < colours)
     bits *= 2;
   return bits;
+}
+
+// A row of pixels as palette indices of kBits bits each, the leftmost pixel
+// in the high bits of each byte, as PNG packs them; a last byte the row does
+// not fill ends in zero bits.
+template <int kBits>
+void PackRowAt(const std::uint8_t* rgba, std::size_t pixels, const ColourTable& colours,
+               std::uint8_t* packed) {
+  constexpr std::size_t kPerByte = 8 / kBits;
+  const auto index_at = [&](std::size_t x) {
+    std::uint32_t colour = 0;
+    std::memcpy(&colour, rgba + x * 4, 4);
+    return colours.known_index(colour);
+  };
+  std::size_t x = 0;
+  for (; x + kPerByte <= pixels; x += kPerByte) {
+    unsigned byte = 0;
+    for (std::size_t k = 0; k < kPerByte; ++k)
+      byte = byte << kBits | index_at(x + k);
+    *packed++ = static_cast<std::uint8_t>(byte);
+  }
+  if (x < pixels) {
+    unsigned byte = 0;
+    for (std::size_t k = 0; k < kPerByte; ++k)
+      byte = byte << kBits | (x + k < pixels ? index_at(x + k) : 0u);
+    *packed = static_cast<std::uint8_t>(byte);
+  }
+}
+
+void PackRow(const std::uint8_t* rgba, std::size_t pixels, const ColourTable& colours, int bits,
+             std::uint8_t* packed) {
+  switch (bits) {
+    case 1:
+      return PackRowAt<1>(rgba, pixels, colours, packed);
+    case 2:
+      return PackRowAt<2>(rgba, pixels, colours, packed);
+    case 4:
+      return PackRowAt<4>(rgba, pixels, colours, packed);
+    default:
+      return PackRowAt<8>(rgba, pixels, colours, packed);
+  }
 }
 
 void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
@@ -116,6 +161,7 @@ struct Encoding {
   png_infop info = nullptr;
   std::vector<std::uint8_t> out;
   std::vector<std::uint8_t> row;
+  int bits = 8;
   std::optional<ColourTable> colours;
   std::vector<png_color> palette;
   std::string failure;
@@ -133,7 +179,7 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 void WriteRows(Encoding& e, int width, int height, std::span<const std::uint8_t> rgba) {
   png_set_write_fn(e.png, &e.out, AppendToVector, NoFlush);
   if (e.colours) {
-    png_set_IHDR(e.png, e.info, width, height, BitsForColours(e.colours->size()),
+    png_set_IHDR(e.png, e.info, width, height, e.bits,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(e.png, e.info, e.palette.data(), static_cast<int>(e.palette.size()));
@@ -146,12 +192,13 @@ void WriteRows(Encoding& e, int width, int height, std::span<const std::uint8_t>
                  AllOpaque(rgba) ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   }
+  // Deflate at level 3 takes half the time of zlib's default (6) on a screen
+  // of text, for files about a third larger: a few kilobytes a screen
+  // (bench/png_encoding_bench).
+  png_set_compression_level(e.png, 3);
   png_set_sRGB(e.png, e.info, PNG_sRGB_INTENT_PERCEPTUAL);
   png_write_info(e.png, e.info);
-  if (e.colours) {
-    // One index a byte in, as few bits a pixel as the colours need out.
-    png_set_packing(e.png);
-  } else if (png_get_color_type(e.png, e.info) == PNG_COLOR_TYPE_RGB) {
+  if (!e.colours && png_get_color_type(e.png, e.info) == PNG_COLOR_TYPE_RGB) {
     // Alpha is dropped on the way out.
     png_set_filler(e.png, 0, PNG_FILLER_AFTER);
   }
@@ -159,8 +206,7 @@ void WriteRows(Encoding& e, int width, int height, std::span<const std::uint8_t>
   for (int y = 0; y < height; ++y) {
     const std::span<const std::uint8_t> source = rgba.subspan(y * row_pixels * 4, row_pixels * 4);
     if (e.colours) {
-      for (std::size_t x = 0; x < row_pixels; ++x)
-        e.row[x] = static_cast<std::uint8_t>(e.colours->index_of(PixelAt(source, x)));
+      PackRow(source.data(), row_pixels, *e.colours, e.bits, e.row.data());
       png_write_row(e.png, e.row.data());
     } else {
       png_write_row(e.png, source.data());
@@ -181,7 +227,8 @@ std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::
   e.colours = PaletteOf(rgba);
   if (e.colours) {
     e.palette = e.colours->palette();
-    e.row.resize(static_cast<std::size_t>(width));
+    e.bits = BitsForColours(e.colours->size());
+    e.row.resize((static_cast<std::size_t>(width) * e.bits + 7) / 8);
   }
   // A screen of text comes to some tens of kilobytes.
   e.out.reserve(64 * 1024);
