@@ -371,7 +371,10 @@ Vga::Vga() : state_(std::make_unique<State>()) {}
 Vga::~Vga() = default;
 
 void Vga::reset() {
-  state_ = std::make_unique<State>();
+  // Made again where it stands: its planes are memory the process has
+  // already touched.
+  std::destroy_at(state_.get());
+  std::construct_at(state_.get());
 }
 
 std::uint8_t Vga::read_port(std::uint16_t port, MachineTime now) {

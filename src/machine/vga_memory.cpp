@@ -130,6 +130,13 @@ void VideoPlanes::write(std::uint32_t address, std::uint8_t value,
   write_first_line_ = first_line;
   const std::uint16_t byte_offset = plane_offset(*offset, sequencer, graphics);
   const unsigned planes = written_planes(*offset, sequencer);
+  if (graphics.writes_bytes_as_they_come()) {
+    for (int p = 0; p < 4; ++p) {
+      if ((planes & (1u << p)) != 0)
+        store(p, byte_offset, value);
+    }
+    return;
+  }
   const std::uint8_t rotated = std::rotr(value, graphics.rotate_count());
   for (int p = 0; p < 4; ++p) {
     if ((planes & (1u << p)) == 0) {

@@ -58,6 +58,13 @@ struct GraphicsRegisters {
     return static_cast<LogicalOperation>((data_rotate >> 3) & 0x03);
   }
   int write_mode() const { return mode & 0x03; }
+  // Write mode 0 with nothing in its way: no rotation, no set/reset, no
+  // logical operation and every bit let through, so that each plane written
+  // takes the host's byte as it comes.
+  bool writes_bytes_as_they_come() const {
+    return write_mode() == 0 && (data_rotate & 0x1F) == 0 && (enable_set_reset & 0x0F) == 0 &&
+           bit_mask == 0xFF;
+  }
   // Host reads from an odd address come from plane 1 (or 3), even ones from 0 (or 2).
   bool odd_even_reads() const { return (mode & 0x10) != 0; }
   // The host address bit 0 selects a plane instead of a byte within it.
