@@ -1,6 +1,10 @@
 #include "tools/pack/issue_render.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -86,6 +90,21 @@ void CopyHalved(const Picture& from, Picture& to, int x, int y) {
   }
 }
 
+// Room for `bytes` in `pixels`, its memory mapped in one go: a picture's
+// pages are all written at once, and faulting them in one at a time would
+// cost more than drawing them. Without the kernel's help (before Linux 5.14)
+// they are faulted in as they are written.
+void ReserveMapped(std::vector<std::uint8_t>& pixels, std::size_t bytes) {
+  pixels.reserve(bytes);
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(pixels.data());
+  const std::uintptr_t first_page = (start + page - 1) / page * page;
+  const std::uintptr_t end_page = (start + bytes) / page * page;
+  if (end_page > first_page) {
+    madvise(reinterpret_cast<void*>(first_page), end_page - first_page, MADV_POPULATE_WRITE);
+  }
+}
+
 // The first `drawn` rows of `rows` (blank where it ends first) drawn through
 // the adapter a screen of 25 rows at a time, each screen rendered straight
 // into its place in the picture.
@@ -95,6 +114,7 @@ Picture RenderScreens(std::span<const TextArtRow> rows, int drawn, RenderFont fo
   Picture picture;
   picture.width = machine::kFrameWidth;
   picture.height = drawn * kCellHeight;
+  ReserveMapped(picture.rgba, screens * machine::kFrameBytes);
   picture.rgba.resize(screens * machine::kFrameBytes);
   for (int screen = 0; screen < screens; ++screen) {
     const std::size_t first = static_cast<std::size_t>(screen) * kScreenRows;
