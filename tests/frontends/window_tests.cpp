@@ -290,6 +290,56 @@ TEST(WindowFrontEnd, ThePictureFillsTheWindowSharplyAtAnySizeWindowedAndFullscre
   }
 }
 
+// SDL's software renderer keeps its output between presentations, so a frame
+// that changes some lines is drawn into the window only there: what the window
+// shows is then exactly what drawing it whole shows.
+TEST(WindowFrontEnd, AFrameDrawnWhereItChangedShowsWhatDrawingItWholeShows) {
+  struct Case {
+    const char* name;
+    LineSpan lines;
+  };
+  const Case cases[] = {
+      {"the first line", {0, 0}},
+      {"lines in the middle", {100, 131}},
+      {"the last text row", {384, 399}},
+      {"every line", {0, 399}},
+  };
+  WindowFrontEnd front_end({.scale = 1, .linger = false});
+  SDL_Window* window = SDL_GetWindowFromID(front_end.window_id());
+  machine::Keyboard keyboard;
+  const std::vector<std::uint8_t> columns =
+      testing::StripedPicture({720, 400}, testing::Stripes::kColumns);
+  const std::vector<std::uint8_t> lines =
+      testing::StripedPicture({720, 400}, testing::Stripes::kLines);
+  constexpr std::size_t kLineBytes = 720 * 4;
+  // Filtered to a size that is no whole multiple, and a whole multiple.
+  for (const PixelSize size : {PixelSize{1000, 700}, PixelSize{1440, 1080}}) {
+    SCOPED_TRACE(::testing::PrintToString(size));
+    SDL_SetWindowSize(window, size.width, size.height);
+    front_end.wait_for_key(0, keyboard, machine::KeyWait::kTest);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      front_end.present(StillFrame(columns));
+      const std::vector<std::uint8_t> before = ReadBack(front_end, size);
+      std::vector<std::uint8_t> changed = columns;
+      std::copy(lines.begin() + c.lines.first * kLineBytes,
+                lines.begin() + (c.lines.last + 1) * kLineBytes,
+                changed.begin() + c.lines.first * kLineBytes);
+      front_end.present(StillFrame(changed));
+      const std::vector<std::uint8_t> drawn_where_changed = ReadBack(front_end, size);
+      EXPECT_FALSE(drawn_where_changed == before) << "the changed frame is shown";
+
+      SDL_Event exposed{};
+      exposed.type = SDL_WINDOWEVENT;
+      exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+      exposed.window.windowID = front_end.window_id();
+      ASSERT_EQ(SDL_PushEvent(&exposed), 1) << SDL_GetError();
+      front_end.wait_for_key(0, keyboard, machine::KeyWait::kTest);
+      EXPECT_TRUE(ReadBack(front_end, size) == drawn_where_changed);
+    }
+  }
+}
+
 TEST(WindowFrontEnd, AProgramWaitingForAKeyShowsThePictureAsItLeftIt) {
   WindowFrontEnd front_end({.scale = 1, .square_pixels = true, .linger = false});
   machine::Machine machine(front_end, {});

@@ -60,7 +60,9 @@ SDL_Texture* RendererScaledPicture::repeated_texture(PixelSize size) {
   return repeated_;
 }
 
-void RendererScaledPicture::draw(const machine::FrameImage&, PixelRect place) {
+// A renderer on a graphics card keeps nothing of its output from one
+// presentation to the next: every drawing is whole.
+void RendererScaledPicture::draw(const machine::FrameImage&, PixelRect place, Drawing) {
   const PixelSize repeated{
       machine::kFrameWidth * RepeatFor(place.width, machine::kFrameWidth, largest_texture_.width),
       machine::kFrameHeight *

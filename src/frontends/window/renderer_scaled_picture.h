@@ -19,7 +19,7 @@ class RendererScaledPicture final : public WindowPicture {
   RendererScaledPicture& operator=(const RendererScaledPicture&) = delete;
 
   bool update(const machine::FrameImage& frame, LineSpan lines) override;
-  void draw(const machine::FrameImage& frame, PixelRect place) override;
+  void draw(const machine::FrameImage& frame, PixelRect place, Drawing drawing) override;
 
  private:
   RendererScaledPicture(SDL_Renderer* renderer, SDL_Texture* frame, PixelSize largest_texture);

@@ -1,5 +1,7 @@
 #include "frontends/window/software_scaled_picture.h"
 
+#include <algorithm>
+
 namespace vel3::frontends {
 namespace {
 
@@ -17,10 +19,23 @@ Uint32 TextureFormatFor(SDL_Renderer* renderer) {
   return four_bytes ? window_format : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
 }
 
+// SDL's software renderer draws straight into the window's surface, which
+// stays as drawn when it is shown; a renderer on a graphics card draws into a
+// back buffer whose contents are lost at each presentation.
+bool KeepsOutput(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+LineSpan Union(std::optional<LineSpan> a, LineSpan b) {
+  return a ? LineSpan{std::min(a->first, b.first), std::max(a->last, b.last)} : b;
+}
+
 }  // namespace
 
 SoftwareScaledPicture::SoftwareScaledPicture(SDL_Renderer* renderer)
     : renderer_(renderer),
+      output_kept_(KeepsOutput(renderer)),
       format_(TextureFormatFor(renderer)),
       converted_(std::make_unique<machine::FrameImage>()) {}
 
@@ -38,9 +53,10 @@ bool SoftwareScaledPicture::scale(LineSpan lines) {
     return false;
   // Each byte is scaled on its own, so the frame in the texture's byte order
   // scales into it directly.
-  scaler_->scale_lines({converted_->rgba.data(), kFrameSize, 4}, lines,
-                       static_cast<std::uint8_t*>(pixels), pitch);
+  const LineSpan reached = scaler_->scale_lines({converted_->rgba.data(), kFrameSize, 4}, lines,
+                                                static_cast<std::uint8_t*>(pixels), pitch);
   SDL_UnlockTexture(texture_);
+  undrawn_lines_ = Union(undrawn_lines_, reached);
   return true;
 }
 
@@ -56,28 +72,52 @@ bool SoftwareScaledPicture::update(const machine::FrameImage& frame, LineSpan li
   return !scaler_ || (convert(frame, lines) && scale(lines));
 }
 
-void SoftwareScaledPicture::draw(const machine::FrameImage& frame, PixelRect place) {
-  const PixelSize size{place.width, place.height};
-  if (!scaler_ || scaler_->target_size() != size) {
-    if (texture_ != nullptr)
-      SDL_DestroyTexture(texture_);
-    texture_ =
-        SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
+bool SoftwareScaledPicture::fit_texture(PixelSize size, const machine::FrameImage& frame) {
+  if (scaler_ && scaler_->target_size() == size)
+    return true;
+  if (texture_ != nullptr)
+    SDL_DestroyTexture(texture_);
+  texture_ =
+      SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
+  scaler_.reset();
+  if (texture_ == nullptr)
+    return false;
+  scaler_.emplace(kFrameSize, size, 4);
+  const LineSpan all{0, machine::kFrameHeight - 1};
+  if (!convert(frame, all) || !scale(all)) {
     scaler_.reset();
-    if (texture_ != nullptr) {
-      scaler_.emplace(kFrameSize, size, 4);
-      const LineSpan all{0, machine::kFrameHeight - 1};
-      if (!convert(frame, all) || !scale(all))
-        scaler_.reset();
+    return false;
+  }
+  return true;
+}
+
+void SoftwareScaledPicture::draw(const machine::FrameImage& frame, PixelRect place,
+                                 Drawing drawing) {
+  const bool fits = fit_texture({place.width, place.height}, frame);
+  // A window resized has a new surface, which holds nothing of the last drawing.
+  PixelSize output;
+  SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
+  const Placement placement{output, place};
+  if (drawing == Drawing::kChanges && output_kept_ && fits && drawn_ == placement) {
+    if (undrawn_lines_) {
+      const SDL_Rect lines{0, undrawn_lines_->first, place.width,
+                           undrawn_lines_->last - undrawn_lines_->first + 1};
+      const SDL_Rect destination{place.x, place.y + lines.y, lines.w, lines.h};
+      SDL_RenderCopy(renderer_, texture_, &lines, &destination);
     }
+    undrawn_lines_.reset();
+    return;
   }
   ClearAround(renderer_, place);
   const SDL_Rect destination{place.x, place.y, place.width, place.height};
-  if (scaler_) {
+  if (fits) {
     SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+    drawn_ = placement;
   } else {
     SDL_RenderFillRect(renderer_, &destination);
+    drawn_.reset();
   }
+  undrawn_lines_.reset();
 }
 
 }  // namespace vel3::frontends

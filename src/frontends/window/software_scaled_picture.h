@@ -4,7 +4,9 @@
 // picture at the size it is shown, so that the renderer only copies it; when
 // lines of the frame change, only the lines of the texture they reach are
 // scaled again. The texture is in the window's own pixel format, so that
-// the renderer copies it without converting a pixel.
+// the renderer copies it without converting a pixel. SDL's software renderer
+// draws into the window's own surface, which keeps what was drawn: there, a
+// drawing of the changes copies only the lines of the texture they reached.
 
 #include <memory>
 #include <optional>
@@ -21,15 +23,20 @@ class SoftwareScaledPicture final : public WindowPicture {
   SoftwareScaledPicture& operator=(const SoftwareScaledPicture&) = delete;
 
   bool update(const machine::FrameImage& frame, LineSpan lines) override;
-  void draw(const machine::FrameImage& frame, PixelRect place) override;
+  void draw(const machine::FrameImage& frame, PixelRect place, Drawing drawing) override;
 
  private:
   // Lines `lines` of `frame` into converted_.
   bool convert(const machine::FrameImage& frame, LineSpan lines);
   // Lines `lines` of converted_ into the texture.
   bool scale(LineSpan lines);
+  // Makes the texture for `size` when it has another size; false when it
+  // cannot be made or filled.
+  bool fit_texture(PixelSize size, const machine::FrameImage& frame);
 
   SDL_Renderer* renderer_;
+  // The renderer's output keeps what was drawn into it after it is presented.
+  bool output_kept_;
   // The texture's pixel format.
   Uint32 format_;
   // The frame in the texture's pixel format.
@@ -38,6 +45,16 @@ class SoftwareScaledPicture final : public WindowPicture {
   // and after a failure.
   SDL_Texture* texture_ = nullptr;
   std::optional<SharpScaler> scaler_;
+  struct Placement {
+    PixelSize output;
+    PixelRect place;
+
+    bool operator==(const Placement&) const = default;
+  };
+  // Where the texture was last drawn whole, and the texture's lines scaled
+  // since the last drawing, if any.
+  std::optional<Placement> drawn_;
+  std::optional<LineSpan> undrawn_lines_;
 };
 
 }  // namespace vel3::frontends

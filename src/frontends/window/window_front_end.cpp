@@ -77,7 +77,7 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options)
               << '\n';
   }
   SDL_ShowCursor(fullscreen_ ? SDL_DISABLE : SDL_ENABLE);
-  draw();
+  draw(Drawing::kWhole);
 }
 
 bool WindowFrontEnd::open_window(WindowOpening opening) {
@@ -142,12 +142,17 @@ void WindowFrontEnd::release() {
 void WindowFrontEnd::present(const machine::PresentedFrame& frame) {
   if (!frame.changed() && shown_)
     return;
+  const machine::FrameImage& image = frame.image();
+  const std::optional<LineSpan> lines = lines_differing(image);
+  // A frame that looks like the one shown is neither waited for nor drawn.
+  if (!lines)
+    return;
   // Events that come meanwhile stay in SDL's queue for synchronize().
   pacing_.keep_pace(frame.time(), [](std::optional<std::chrono::milliseconds> timeout) {
     return SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout.value_or(kForEver).count())) != 0;
   });
-  if (upload(frame.image()))
-    draw();
+  if (upload(image, *lines))
+    draw(Drawing::kChanges);
 }
 
 void WindowFrontEnd::synchronize(machine::MachineTime, machine::Keyboard& keyboard) {
@@ -174,7 +179,7 @@ machine::MachineTime WindowFrontEnd::wait_for_key(machine::MachineTime now,
   // The picture as the program left it, which no frame may have shown yet:
   // the wait can last until a key comes.
   if (upload_current_picture())
-    draw();
+    draw(Drawing::kChanges);
   // A redraw the window system asks for (exposed, resized) comes as an event.
   const std::optional<machine::MachineTime> next_change =
       vga_ != nullptr ? NextBlinkTurnShown(*vga_, now) : std::nullopt;
@@ -185,7 +190,7 @@ void WindowFrontEnd::finish() {
   if (!options_.linger || closed_)
     return;
   upload_current_picture();
-  draw();
+  draw(Drawing::kWhole);
   // Keys pressed while the program was ending were meant for the program.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
@@ -197,35 +202,38 @@ void WindowFrontEnd::finish() {
   }
 }
 
-bool WindowFrontEnd::upload(const machine::FrameImage& image) {
-  std::optional<LineSpan> lines = LineSpan{0, machine::kFrameHeight - 1};
-  if (shown_) {
-    lines = ChangedLines(*shown_, image);
-  } else {
+std::optional<LineSpan> WindowFrontEnd::lines_differing(const machine::FrameImage& image) const {
+  if (!shown_)
+    return LineSpan{0, machine::kFrameHeight - 1};
+  return ChangedLines(*shown_, image);
+}
+
+bool WindowFrontEnd::upload(const machine::FrameImage& image, LineSpan lines) {
+  if (!shown_)
     shown_ = std::make_unique<machine::FrameImage>();
-  }
-  if (!lines)
-    return false;
-  const std::size_t changed = static_cast<std::size_t>(lines->first) * kLineBytes;
+  const std::size_t changed = static_cast<std::size_t>(lines.first) * kLineBytes;
   std::memcpy(shown_->rgba.data() + changed, image.rgba.data() + changed,
-              static_cast<std::size_t>(lines->last - lines->first + 1) * kLineBytes);
-  return picture_ != nullptr && picture_->update(*shown_, *lines);
+              static_cast<std::size_t>(lines.last - lines.first + 1) * kLineBytes);
+  return picture_ != nullptr && picture_->update(*shown_, lines);
 }
 
 bool WindowFrontEnd::upload_current_picture() {
   if (vga_ == nullptr)
     return false;
-  auto image = std::make_unique<machine::FrameImage>();
-  vga_->render(*image);
-  return upload(*image);
+  if (!current_)
+    current_ = std::make_unique<machine::FrameImage>();
+  vga_->render(*current_);
+  const std::optional<LineSpan> lines = lines_differing(*current_);
+  return lines && upload(*current_, *lines);
 }
 
-void WindowFrontEnd::draw() {
+void WindowFrontEnd::draw(Drawing drawing) {
   redraw_pending_ = false;
   if (shown_ && picture_) {
     PixelSize output;
     SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
-    picture_->draw(*shown_, PicturePlacement(output, options_.square_pixels, options_.fit));
+    picture_->draw(*shown_, PicturePlacement(output, options_.square_pixels, options_.fit),
+                   drawing);
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_);
@@ -279,7 +287,7 @@ bool WindowFrontEnd::apply_inputs(machine::Keyboard* keyboard) {
   for (const WindowInput& input : inputs_)
     ends_wait = apply(input, keyboard) || ends_wait;
   if (redraw_pending_)
-    draw();
+    draw(Drawing::kWhole);
   return ends_wait;
 }
 

@@ -90,12 +90,15 @@ class WindowFrontEnd final : public InteractiveFrontEnd {
   // Brings the window inside the screen's usable area with its frame, now
   // that the frame is known; returns the whole scale it has.
   int fit_window_to_screen(PixelRect usable);
-  // Writes the lines of `image` that differ from the picture shown into the
-  // texture; returns false when none do.
-  bool upload(const machine::FrameImage& image);
+  // The lines in which `image` differs from the picture shown; all of them
+  // before the first picture.
+  std::optional<LineSpan> lines_differing(const machine::FrameImage& image) const;
+  // Writes lines `lines` of `image` into the picture shown and sends them to
+  // the renderer; false when it cannot take them.
+  bool upload(const machine::FrameImage& image, LineSpan lines);
   // Uploads the adapter's picture as it stands; false when it is the one shown.
   bool upload_current_picture();
-  void draw();
+  void draw(Drawing drawing);
   void toggle_fullscreen();
   // Writes the picture shown as the next numbered PNG in the current folder.
   void save_screenshot();
@@ -114,6 +117,8 @@ class WindowFrontEnd final : public InteractiveFrontEnd {
   const machine::Vga* vga_ = nullptr;
   // The frame the texture shows; none before the first.
   std::unique_ptr<machine::FrameImage> shown_;
+  // The adapter's picture as it stands, rendered while the program waits.
+  std::unique_ptr<machine::FrameImage> current_;
   RealTimePacing pacing_;
   std::chrono::steady_clock::time_point last_pump_{};
   std::vector<WindowInput> inputs_;

@@ -5,7 +5,9 @@
 // number, then filtered linearly the rest of the way). A renderer on a
 // graphics card does both steps itself, through a texture it renders into;
 // SDL's software renderer is given the picture scaled in software, at the
-// size it is shown. Either way only the lines that changed are sent again.
+// size it is shown. Either way only the lines that changed are sent again;
+// SDL's software renderer, which keeps its output from one presentation to
+// the next, is also given only the lines of the picture that changed.
 
 #include <SDL.h>
 
@@ -26,6 +28,14 @@ enum class PictureScaling {
   kInSoftware,
 };
 
+enum class Drawing {
+  // The whole output: the window was exposed, resized or made anew.
+  kWhole,
+  // What changed since the last drawing, where the renderer's output still
+  // holds that drawing; the whole output elsewhere.
+  kChanges,
+};
+
 class WindowPicture {
  public:
   virtual ~WindowPicture() = default;
@@ -33,9 +43,9 @@ class WindowPicture {
   // Lines `lines` of `frame` changed. Returns false when they could not be
   // sent to the renderer.
   virtual bool update(const machine::FrameImage& frame, LineSpan lines) = 0;
-  // Clears the renderer's output to black and draws `frame` (the one whose
-  // changes were last given) into `place`.
-  virtual void draw(const machine::FrameImage& frame, PixelRect place) = 0;
+  // Draws `frame` (the one whose changes were last given) into `place`, the
+  // output around it black.
+  virtual void draw(const machine::FrameImage& frame, PixelRect place, Drawing drawing) = 0;
 };
 
 // The picture for `renderer`, scaled as `scaling` says; null with SDL's
