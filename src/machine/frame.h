@@ -20,6 +20,10 @@ inline constexpr std::size_t kFrameBytes = std::size_t{kFrameWidth} * kFrameHeig
 // FFh).
 using FramePixels = std::span<std::uint8_t, kFrameBytes>;
 
+// A frame as one byte a pixel, row by row (see render_frame_indices).
+inline constexpr std::size_t kFramePixelCount = std::size_t{kFrameWidth} * kFrameHeight;
+using FrameIndices = std::span<std::uint8_t, kFramePixelCount>;
+
 struct FrameImage {
   std::array<std::uint8_t, kFrameBytes> rgba{};
 };

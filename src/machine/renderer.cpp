@@ -111,14 +111,14 @@ void decode_row(const FrameSetup& setup, std::uint16_t row_address, const TextCo
 }
 
 // One scan line of 80 cells, straight into the picture's row of pixels.
-template <int kCellWidth>
+template <int kCellWidth, typename Pixel>
 void draw_line(const FrameSetup& setup, const DecodedRow& row, ScanLineSource source,
                std::uint8_t* out) {
   const bool cursor_on_line = setup.cursor_shown && source.row_scan >= setup.cursor_start_line &&
                               source.row_scan <= setup.cursor_end_line;
   const int cursor_column = static_cast<std::uint16_t>(setup.cursor_address - source.row_address);
   const Plane& fonts = *setup.fonts;
-  for (int column = 0; column < kTextColumns; ++column, out += kCellWidth * 4) {
+  for (int column = 0; column < kTextColumns; ++column, out += sizeof(Pixel) * kCellWidth) {
     const unsigned glyph_line = fonts[row.glyph_offset[column] + source.row_scan];
     unsigned dots = glyph_line << 1 | (row.ninth_dot_repeats[column] ? glyph_line & 1 : 0);
     if (row.hidden[column]) {
@@ -130,26 +130,46 @@ void draw_line(const FrameSetup& setup, const DecodedRow& row, ScanLineSource so
     const std::array<std::uint32_t, 9>& masks = kDotMasks[dots];
     const std::uint32_t background = row.background[column];
     const std::uint32_t difference = row.difference[column];
-    std::array<std::uint32_t, kCellWidth> cell;
+    std::array<Pixel, kCellWidth> cell;
     [&]<std::size_t... kDot>(std::index_sequence<kDot...>) {
-      ((cell[kDot] = background ^ (difference & masks[kDot])), ...);
+      ((cell[kDot] = static_cast<Pixel>(background ^ (difference & masks[kDot]))), ...);
     }
     (std::make_index_sequence<kCellWidth>{});
     std::memcpy(out, cell.data(), sizeof cell);
   }
 }
 
-void fill(std::uint8_t* out, int pixels, std::uint32_t pixel) {
+template <typename Pixel>
+void fill(std::uint8_t* out, int pixels, Pixel pixel) {
   for (int x = 0; x < pixels; ++x, out += sizeof pixel) {
     std::memcpy(out, &pixel, sizeof pixel);
   }
 }
 
-}  // namespace
+// Pixels as a monitor shows them, in the colours of each line's palette.
+struct RgbaPixels {
+  using Pixel = std::uint32_t;
+  static Pixel black() { return rgba_pixel(0, 0, 0); }
+  static const TextColourPixels& colours(const LinePalette& palette) { return palette.pixels; }
+};
 
-void render_frame(const RenderInput& input, FramePixels rgba) {
+// Pixels as the text colour (0-15) they show, or kBlackIndex.
+struct ColourIndices {
+  using Pixel = std::uint8_t;
+  static Pixel black() { return kBlackIndex; }
+  static const TextColourPixels& colours(const LinePalette&) {
+    static constexpr TextColourPixels kIndices = {0, 1, 2,  3,  4,  5,  6,  7,
+                                                  8, 9, 10, 11, 12, 13, 14, 15};
+    return kIndices;
+  }
+};
+
+// Draws every line into `pixels`, kFrameWidth pixels of Output::Pixel a line.
+template <typename Output>
+void render_lines(const RenderInput& input, std::uint8_t* pixels) {
+  using Pixel = typename Output::Pixel;
   constexpr int kEightDotWidth = kTextColumns * 8;
-  const std::uint32_t black = rgba_pixel(0, 0, 0);
+  const Pixel black = Output::black();
   const std::span<const RegisterChange> changes = input.registers.changes;
   const DisplayRegisters* registers = &input.registers.at_start;
   std::size_t next_change = 0;
@@ -176,25 +196,35 @@ void render_frame(const RenderInput& input, FramePixels rgba) {
       changed = true;
     }
     const ScanLineSource source = counter.source();
-    std::uint8_t* out = &rgba[static_cast<std::size_t>(line) * kFrameWidth * 4];
+    std::uint8_t* out = pixels + static_cast<std::size_t>(line) * kFrameWidth * sizeof(Pixel);
     if (registers->sequencer.screen_off()) {
       fill(out, kFrameWidth, black);
     } else {
       if (!row_decoded || changed || source.row_address != decoded_row_address) {
-        decode_row(setup, source.row_address, input.palettes[palette].pixels, row);
+        decode_row(setup, source.row_address, Output::colours(input.palettes[palette]), row);
         row_decoded = true;
         decoded_row_address = source.row_address;
       }
       if (setup.nine_dots) {
-        draw_line<9>(setup, row, source, out);
+        draw_line<9, Pixel>(setup, row, source, out);
       } else {
-        draw_line<8>(setup, row, source, out);
+        draw_line<8, Pixel>(setup, row, source, out);
         // An 8-dot display is 640 dots wide; the rest of the line stays black.
-        fill(out + kEightDotWidth * 4, kFrameWidth - kEightDotWidth, black);
+        fill(out + kEightDotWidth * sizeof(Pixel), kFrameWidth - kEightDotWidth, black);
       }
     }
     counter.step(line, registers->crtc);
   }
+}
+
+}  // namespace
+
+void render_frame(const RenderInput& input, FramePixels rgba) {
+  render_lines<RgbaPixels>(input, rgba.data());
+}
+
+void render_frame_indices(const RenderInput& input, FrameIndices indices) {
+  render_lines<ColourIndices>(input, indices.data());
 }
 
 }  // namespace vel3::machine

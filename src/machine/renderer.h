@@ -31,4 +31,12 @@ struct RenderInput {
 
 void render_frame(const RenderInput& input, FramePixels rgba);
 
+// The pixel of render_frame_indices that shows black, outside the cells: the
+// right of an 8-dot display, a screen switched off.
+inline constexpr std::uint8_t kBlackIndex = 16;
+
+// The frame as each pixel's text colour (0-15) or kBlackIndex, for a frame
+// of one palette: input.palettes[0].pixels are the colours these stand for.
+void render_frame_indices(const RenderInput& input, FrameIndices indices);
+
 }  // namespace vel3::machine

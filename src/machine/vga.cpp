@@ -109,6 +109,11 @@ struct Vga::State {
   std::unique_ptr<FrameImage> picture;
   bool picture_current = false;
 
+  // What the renderer needs to draw the frame in progress with the registers
+  // as they stand and one palette, for tools and tests.
+  RenderInput input_as_it_stands(const DisplayRegisters& registers,
+                                 const LinePalette& palette) const;
+
   bool crtc_answers_at(std::uint16_t port, std::uint16_t colour_port) const {
     return port == colour_port ||
            ((miscellaneous_output & kIoAddressSelect) == 0 && port == colour_port - 0x20);
@@ -517,11 +522,24 @@ std::array<std::uint8_t, 4000> Vga::visible_cells() const {
                      s.memory.planes());
 }
 
+RenderInput Vga::State::input_as_it_stands(const DisplayRegisters& registers,
+                                           const LinePalette& palette) const {
+  return {{registers, {}}, memory.planes(), {&palette, 1}, next_frame};
+}
+
 void Vga::render(FramePixels rgba) const {
   const State& s = *state_;
   const DisplayRegisters registers = s.display_registers(s.crtc.start_address());
   const LinePalette palette{0, text_colour_pixels(registers, s.dac.colours())};
-  render_frame({{registers, {}}, s.memory.planes(), {&palette, 1}, s.next_frame}, rgba);
+  render_frame(s.input_as_it_stands(registers, palette), rgba);
+}
+
+TextColourPixels Vga::render_indices(FrameIndices indices) const {
+  const State& s = *state_;
+  const DisplayRegisters registers = s.display_registers(s.crtc.start_address());
+  const LinePalette palette{0, text_colour_pixels(registers, s.dac.colours())};
+  render_frame_indices(s.input_as_it_stands(registers, palette), indices);
+  return palette.pixels;
 }
 
 DisplayRegisters Vga::display_registers() const {

@@ -89,6 +89,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ATranslucentPixel", 16, true, PNG_COLOR_TYPE_RGB_ALPHA, 8}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+// An indexed picture keeps only the colours its pixels use: three of
+// seventeen take two bits a pixel.
+TEST(IndexedPngEncoding, ThePaletteHoldsTheColoursUsedAndThePixelsComeBack) {
+  std::vector<std::uint32_t> colours;
+  for (std::uint32_t colour = 0; colour < 17; ++colour)
+    colours.push_back(0xFF000000u | colour * 0x0F0D0Bu);
+  const std::uint8_t used[] = {3, 16, 0};
+  std::vector<std::uint8_t> indices;
+  std::vector<std::uint8_t> rgba;
+  for (int pixel = 0; pixel < kWidth * kHeight; ++pixel) {
+    const std::uint8_t index = used[(pixel / 5 + pixel / kWidth) % 3];
+    indices.push_back(index);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&colours[index]);
+    rgba.insert(rgba.end(), bytes, bytes + 4);
+  }
+  std::string error;
+  const std::vector<std::uint8_t> png = EncodeIndexedPng(kWidth, kHeight, indices, colours, error);
+  ASSERT_FALSE(png.empty()) << error;
+  EXPECT_EQ(png[24], 2);
+  EXPECT_EQ(png[25], PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(Decoded(png), rgba);
+}
+
+TEST(IndexedPngEncoding, AnIndexPastTheColoursIsRefused) {
+  const std::vector<std::uint32_t> colours = {0xFF000000u, 0xFFFFFFFFu};
+  const std::vector<std::uint8_t> indices = {0, 1, 2, 1};
+  std::string error;
+  EXPECT_TRUE(EncodeIndexedPng(2, 2, indices, colours, error).empty());
+  EXPECT_EQ(error, "a pixel's colour index is past the end of its colours");
+}
+
 TEST(PngEncoding, PixelsThatDoNotMatchTheSizeAreRefused) {
   const std::vector<std::uint8_t> rgba(4 * 10, 0xFF);
   std::string error;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 #include "golden_image.h"
+#include "machine/renderer.h"
 #include "machine/vga.h"
 #include "machine/vga_timing.h"
 #include "recording_front_end.h"
@@ -451,6 +453,42 @@ TEST_F(RendererTest, EightDotCellsFillSixHundredFortyPixels) {
   EXPECT_EQ(pixel(frame, 8, 4), kLightGrey);
   EXPECT_EQ(pixel(frame, 639, 4), kLightGrey);
   EXPECT_EQ(pixel(frame, 640, 4), kBlack);
+}
+
+// --- Pixels as text colours ---------------------------------------------------------
+
+// The frame drawn as each pixel's text colour shows, through the colours it
+// comes with, exactly the picture drawn in pixels: text in every colour,
+// blinking cells, line graphics and the cursor, in 9-dot and 8-dot cells and
+// with the screen off.
+TEST_F(RendererTest, TextColourIndicesShowThePictureThePixelsShow) {
+  struct Case {
+    const char* name;
+    std::uint8_t clocking_mode;
+  };
+  for (int column = 0; column < 80; ++column) {
+    put_cell(vga, column, static_cast<std::uint8_t>(0xB0 + column % 40),
+             static_cast<std::uint8_t>(column * 7));
+  }
+  put_text(vga, 81, "Blink", 0x9E);
+  write_indexed(vga, kCrtc, 0x0A, 0x0E);
+  write_indexed(vga, kCrtc, 0x0F, 82);
+  auto indices = std::make_unique<std::array<std::uint8_t, kFramePixelCount>>();
+  for (const Case& c : {Case{"nine-dot cells", 0x00}, Case{"eight-dot cells", 0x01},
+                        Case{"the screen off", 0x20}}) {
+    write_indexed(vga, kSequencer, 0x01, c.clocking_mode);
+    const FrameImage& frame = rendered();
+    const TextColourPixels colours = vga.render_indices(*indices);
+    int differing = 0;
+    for (std::size_t at = 0; at < kFramePixelCount; ++at) {
+      const std::uint8_t index = (*indices)[at];
+      const std::uint32_t shown = index == kBlackIndex ? rgba_pixel(0, 0, 0) : colours.at(index);
+      std::uint32_t drawn = 0;
+      std::memcpy(&drawn, &frame.rgba[at * 4], 4);
+      differing += shown != drawn;
+    }
+    EXPECT_EQ(differing, 0) << c.name;
+  }
 }
 
 TEST_F(RendererTest, CharacterHeightComesFromTheMaximumScanLine) {

@@ -20,8 +20,16 @@ Rgb PixelOf(const tools::Picture& picture, int x, int y) {
   return {picture.rgba[at], picture.rgba[at + 1], picture.rgba[at + 2]};
 }
 
+Rgb PixelOf(const tools::IndexedPicture& picture, int x, int y) {
+  const std::uint32_t pixel =
+      picture.colours.at(picture.indices.at(static_cast<std::size_t>(y) * picture.width + x));
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&pixel);
+  return {bytes[0], bytes[1], bytes[2]};
+}
+
 // Whether every pixel of the rectangle is `colour`.
-bool AllOf(const tools::Picture& picture, int x, int y, int width, int height, Rgb colour) {
+template <typename Picture>
+bool AllOf(const Picture& picture, int x, int y, int width, int height, Rgb colour) {
   for (int row = y; row < y + height; ++row) {
     for (int column = x; column < x + width; ++column) {
       if (PixelOf(picture, column, row) != colour)
@@ -31,7 +39,8 @@ bool AllOf(const tools::Picture& picture, int x, int y, int width, int height, R
   return true;
 }
 
-bool AnyOf(const tools::Picture& picture, int x, int y, int width, int height, Rgb colour) {
+template <typename Picture>
+bool AnyOf(const Picture& picture, int x, int y, int width, int height, Rgb colour) {
   for (int row = y; row < y + height; ++row) {
     for (int column = x; column < x + width; ++column) {
       if (PixelOf(picture, column, row) == colour)
@@ -97,7 +106,7 @@ TEST_F(Render, DrawsAsManyRowsAsAskedOrAll) {
   };
   for (const Case& c : {Case{"the viewer's page", tools::kViewerPageRows, 16 * 16},
                         Case{"all", 0, 30 * 16}, Case{"past the end", 32, 32 * 16}}) {
-    const tools::Picture picture = tools::RenderRows(rows, {.rows = c.rows});
+    const tools::IndexedPicture picture = tools::RenderRows(rows, {.rows = c.rows});
     ASSERT_EQ(picture.height, c.height) << c.name;
     EXPECT_EQ(picture.width, 720) << c.name;
     // Row 30 is drawn only in a picture tall enough to hold it.
@@ -118,10 +127,10 @@ TEST_F(Render, AttributeBitSevenBlinksOrBrightensTheBackground) {
   row[3] = 0xCF;
   const Rgb kRed{0xAA, 0x00, 0x00};
   const Rgb kWhite{0xFF, 0xFF, 0xFF};
-  const tools::Picture blinking = tools::RenderRows({row}, {.rows = 1});
+  const tools::IndexedPicture blinking = tools::RenderRows({row}, {.rows = 1});
   EXPECT_TRUE(AllOf(blinking, 0, 0, 8, 16, kWhite)) << "the phase that shows the character";
   EXPECT_TRUE(AllOf(blinking, 9, 0, 9, 16, kRed));
-  const tools::Picture ice =
+  const tools::IndexedPicture ice =
       tools::RenderRows({row}, {.rows = 1, .bit7 = tools::AttributeBit7::kBrightBackground});
   EXPECT_TRUE(AllOf(ice, 0, 0, 8, 16, kWhite));
   EXPECT_TRUE(AllOf(ice, 9, 0, 9, 16, kLightRed));

@@ -105,30 +105,22 @@ void ReserveMapped(std::vector<std::uint8_t>& pixels, std::size_t bytes) {
   }
 }
 
-// The first `drawn` rows of `rows` (blank where it ends first) drawn through
-// the adapter a screen of 25 rows at a time, each screen rendered straight
-// into its place in the picture.
-Picture RenderScreens(std::span<const TextArtRow> rows, int drawn, RenderFont font,
-                      AttributeBit7 bit7) {
-  const int screens = (drawn + kScreenRows - 1) / kScreenRows;
-  Picture picture;
-  picture.width = machine::kFrameWidth;
-  picture.height = drawn * kCellHeight;
-  ReserveMapped(picture.rgba, screens * machine::kFrameBytes);
-  picture.rgba.resize(screens * machine::kFrameBytes);
-  for (int screen = 0; screen < screens; ++screen) {
-    const std::size_t first = static_cast<std::size_t>(screen) * kScreenRows;
-    RenderTextArt(rows.subspan(std::min(rows.size(), first)), font,
-                  machine::FramePixels(picture.rgba.data() + screen * machine::kFrameBytes,
-                                       machine::kFrameBytes),
-                  bit7);
-  }
-  picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * kPixelBytes);
-  return picture;
+int ScreensFor(int drawn) {
+  return (drawn + kScreenRows - 1) / kScreenRows;
 }
 
+// The rows of screen `screen`, from its first; none past the end of `rows`.
+std::span<const TextArtRow> ScreenRows(std::span<const TextArtRow> rows, int screen) {
+  return rows.subspan(std::min(rows.size(), static_cast<std::size_t>(screen) * kScreenRows));
+}
+
+// A screen of `rows` (blank where they end first) through the adapter.
 Picture RenderScreenIn(std::span<const TextArtRow> rows, RenderFont font) {
-  return RenderScreens(rows, kScreenRows, font, AttributeBit7::kBlink);
+  Picture picture{machine::kFrameWidth, machine::kFrameHeight, {}};
+  ReserveMapped(picture.rgba, machine::kFrameBytes);
+  picture.rgba.resize(machine::kFrameBytes);
+  RenderTextArt(rows, font, machine::FramePixels(picture.rgba.data(), machine::kFrameBytes));
+  return picture;
 }
 
 int RowsDrawn(const std::vector<TextArtRow>& rows, const RenderOptions& options) {
@@ -169,8 +161,28 @@ std::vector<TextArtRow> RenderableRows(const fs::path& file, Findings& findings)
   return std::move(source.rows);
 }
 
-Picture RenderRows(const std::vector<TextArtRow>& rows, const RenderOptions& options) {
-  return RenderScreens(rows, RowsDrawn(rows, options), options.font, options.bit7);
+IndexedPicture RenderRows(const std::vector<TextArtRow>& rows, const RenderOptions& options) {
+  const int drawn = RowsDrawn(rows, options);
+  const int screens = ScreensFor(drawn);
+  IndexedPicture picture;
+  picture.width = machine::kFrameWidth;
+  picture.height = drawn * kCellHeight;
+  // A screen of 25 rows at a time, each drawn straight into its place.
+  ReserveMapped(picture.indices, screens * machine::kFramePixelCount);
+  picture.indices.resize(screens * machine::kFramePixelCount);
+  machine::TextColourPixels colours{};
+  for (int screen = 0; screen < screens; ++screen) {
+    // Every screen is set up alike: their colours are the same.
+    colours = RenderTextArtIndices(
+        ScreenRows(rows, screen), options.font,
+        machine::FrameIndices(picture.indices.data() + screen * machine::kFramePixelCount,
+                              machine::kFramePixelCount),
+        options.bit7);
+  }
+  picture.indices.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  picture.colours.assign(colours.begin(), colours.end());
+  picture.colours.resize(machine::kBlackIndex + 1, machine::rgba_pixel(0, 0, 0));
+  return picture;
 }
 
 std::string RenderedRows(const std::vector<TextArtRow>& rows, const RenderOptions& options) {

@@ -22,6 +22,15 @@ struct Picture {
   std::vector<std::uint8_t> rgba;
 };
 
+// A picture as the adapter draws it: one byte a pixel, row by row, each an
+// index into `colours`, pixels of four bytes (red, green, blue, alpha).
+struct IndexedPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> indices;
+  std::vector<std::uint32_t> colours;
+};
+
 // The whole rows of a content file; a partial row at its end is left out
 // and reported as a warning. Throws TextArtError when it cannot be read.
 std::vector<TextArtRow> ContentFileRows(const std::filesystem::path& path, Findings& findings);
@@ -43,7 +52,7 @@ struct RenderOptions {
 
 // The rows as the adapter shows them, 720 pixels wide and 16 lines a row;
 // rows asked for past the content's end are blank.
-Picture RenderRows(const std::vector<TextArtRow>& rows, const RenderOptions& options);
+IndexedPicture RenderRows(const std::vector<TextArtRow>& rows, const RenderOptions& options);
 
 // Which rows RenderRows draws: "rows 1-16 of 59".
 std::string RenderedRows(const std::vector<TextArtRow>& rows, const RenderOptions& options);

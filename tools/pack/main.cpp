@@ -37,31 +37,38 @@ int RowsOption(const std::string& text) {
 
 bool Render(const std::filesystem::path& drawn, const std::filesystem::path& picture,
             const vel3::tools::RenderOptions& options, vel3::tools::Findings& findings) {
-  vel3::tools::Picture image;
   std::string what;
+  std::string failure;
+  int width = 0;
+  int height = 0;
   try {
     if (std::filesystem::is_directory(drawn)) {
-      image = vel3::tools::ContactSheet(drawn, findings);
+      const vel3::tools::Picture sheet = vel3::tools::ContactSheet(drawn, findings);
       what = "a contact sheet of every entry's first screen in " + drawn.string();
+      width = sheet.width;
+      height = sheet.height;
+      failure = vel3::frontends::WritePng(picture, width, height, sheet.rgba);
     } else {
       const std::vector<vel3::tools::TextArtRow> rows =
           vel3::tools::RenderableRows(drawn, findings);
-      image = vel3::tools::RenderRows(rows, options);
+      const vel3::tools::IndexedPicture image = vel3::tools::RenderRows(rows, options);
       what = vel3::tools::RenderedRows(rows, options) + " of " + drawn.string() + " " +
              vel3::tools::RenderedLook(options);
+      width = image.width;
+      height = image.height;
+      failure = vel3::frontends::WriteIndexedPng(picture, width, height, image.indices,
+                                                 image.colours);
     }
   } catch (const vel3::tools::TextArtError& error) {
     findings.error(error.file(), error.line(), error.column(), error.message());
     return false;
   }
-  const std::string failure =
-      vel3::frontends::WritePng(picture, image.width, image.height, image.rgba);
   if (!failure.empty()) {
     findings.error(picture.string(), 0, 0, failure);
     return false;
   }
-  std::cout << "vel3-pack: drew " << what << " into " << picture.string() << " (" << image.width
-            << "x" << image.height << ")\n";
+  std::cout << "vel3-pack: drew " << what << " into " << picture.string() << " (" << width << "x"
+            << height << ")\n";
   return true;
 }
 

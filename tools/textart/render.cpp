@@ -38,34 +38,50 @@ class StillFrontEnd : public machine::FrontEnd {
   }
 };
 
+// The machine with the rows on its screen, set up as the magazine sets it.
+class ScreenOfArt {
+ public:
+  ScreenOfArt(std::span<const TextArtRow> rows, RenderFont font, AttributeBit7 bit7) {
+    if (font == RenderFont::kMagazine) {
+      pc_.bios_load_user_font(resources::MagFont.data(), 256, 0, 0, kGlyphBytes);
+      pc_.bios_load_user_font(resources::LogoGlyph.data(), 1, kLogoCharacter, 0, kGlyphBytes);
+    }
+    pc_.bios_set_cursor_shape(kHiddenCursorStart, kHiddenCursorEnd);
+    if (bit7 == AttributeBit7::kBrightBackground) {
+      // Reading input status 1 points the attribute controller's flip-flop at
+      // the index; the index keeps palette address source (bit 5) set so the
+      // screen stays on.
+      pc_.in8(kInputStatus1);
+      pc_.out8(kAttributeController, kAttributeModeControl | kPaletteAddressSource);
+      const std::uint8_t mode = pc_.in8(kAttributeControllerRead);
+      pc_.out8(kAttributeController, mode & ~kBlinkEnable);
+    }
+    std::uint32_t address = kTextMemory;
+    for (int row = 0; row < kScreenRows; ++row) {
+      const TextArtRow& cells = row < static_cast<int>(rows.size()) ? rows[row] : kBlankRow;
+      for (const std::uint8_t byte : cells)
+        pc_.write8(address++, byte);
+    }
+  }
+
+  const machine::Vga& vga() { return pc_.vga(); }
+
+ private:
+  StillFrontEnd front_end_;
+  // The machine comes up in mode 3, as the power-on self test leaves it.
+  machine::Machine pc_{front_end_, machine::MachineOptions{}};
+};
+
 }  // namespace
 
 void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::FramePixels rgba,
                    AttributeBit7 bit7) {
-  StillFrontEnd front_end;
-  // The machine comes up in mode 3, as the power-on self test leaves it.
-  machine::Machine pc(front_end, machine::MachineOptions{});
-  if (font == RenderFont::kMagazine) {
-    pc.bios_load_user_font(resources::MagFont.data(), 256, 0, 0, kGlyphBytes);
-    pc.bios_load_user_font(resources::LogoGlyph.data(), 1, kLogoCharacter, 0, kGlyphBytes);
-  }
-  pc.bios_set_cursor_shape(kHiddenCursorStart, kHiddenCursorEnd);
-  if (bit7 == AttributeBit7::kBrightBackground) {
-    // Reading input status 1 points the attribute controller's flip-flop at
-    // the index; the index keeps palette address source (bit 5) set so the
-    // screen stays on.
-    pc.in8(kInputStatus1);
-    pc.out8(kAttributeController, kAttributeModeControl | kPaletteAddressSource);
-    const std::uint8_t mode = pc.in8(kAttributeControllerRead);
-    pc.out8(kAttributeController, mode & ~kBlinkEnable);
-  }
-  std::uint32_t address = kTextMemory;
-  for (int row = 0; row < kScreenRows; ++row) {
-    const TextArtRow& cells = row < static_cast<int>(rows.size()) ? rows[row] : kBlankRow;
-    for (const std::uint8_t byte : cells)
-      pc.write8(address++, byte);
-  }
-  pc.vga().render(rgba);
+  ScreenOfArt(rows, font, bit7).vga().render(rgba);
+}
+
+machine::TextColourPixels RenderTextArtIndices(std::span<const TextArtRow> rows, RenderFont font,
+                                               machine::FrameIndices indices, AttributeBit7 bit7) {
+  return ScreenOfArt(rows, font, bit7).vga().render_indices(indices);
 }
 
 std::array<std::uint32_t, 16> ModeThreeColours() {

@@ -8,6 +8,8 @@
 #include <span>
 
 #include "machine/frame.h"
+#include "machine/renderer.h"
+#include "machine/vga_colours.h"
 #include "tools/textart/text_art.h"
 
 namespace vel3::tools {
@@ -32,6 +34,13 @@ enum class AttributeBit7 {
 // rows the source does not give are blank (20h in 0Fh). The cursor is hidden.
 void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::FramePixels rgba,
                    AttributeBit7 bit7 = AttributeBit7::kBlink);
+
+// The same frame as each pixel's text colour, or machine::kBlackIndex (see
+// machine::render_frame_indices); returns the pixels the sixteen colours show
+// as.
+machine::TextColourPixels RenderTextArtIndices(std::span<const TextArtRow> rows, RenderFont font,
+                                               machine::FrameIndices indices,
+                                               AttributeBit7 bit7 = AttributeBit7::kBlink);
 
 // The sixteen text colours of mode 3 as the adapter shows them (its default
 // palette), each as red << 16 | green << 8 | blue.

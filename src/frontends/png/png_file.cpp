@@ -29,32 +29,15 @@ class ColourTable {
         return slot_indices_[slot];
       slot = (slot + 1) % kSlots;
     }
-    if (count_ == kMostPaletteColours)
+    if (colours_.size() == kMostPaletteColours)
       return -1;
     slot_colours_[slot] = colour;
-    slot_indices_[slot] = static_cast<std::int16_t>(count_);
-    colours_[count_] = colour;
-    return static_cast<int>(count_++);
+    slot_indices_[slot] = static_cast<std::int16_t>(colours_.size());
+    colours_.push_back(colour);
+    return static_cast<int>(colours_.size() - 1);
   }
 
-  // The index of a colour already in the table.
-  std::uint8_t known_index(std::uint32_t colour) const {
-    std::size_t slot = SlotOf(colour);
-    while (slot_colours_[slot] != colour)
-      slot = (slot + 1) % kSlots;
-    return static_cast<std::uint8_t>(slot_indices_[slot]);
-  }
-
-  std::size_t size() const { return count_; }
-
-  std::vector<png_color> palette() const {
-    std::vector<png_color> palette(count_);
-    for (std::size_t index = 0; index < count_; ++index) {
-      const auto* bytes = reinterpret_cast<const std::uint8_t*>(&colours_[index]);
-      palette[index] = {bytes[0], bytes[1], bytes[2]};
-    }
-    return palette;
-  }
+  const std::vector<std::uint32_t>& colours() const { return colours_; }
 
  private:
   static constexpr int kSlotBits = 9;
@@ -69,15 +52,8 @@ class ColourTable {
 
   std::array<std::uint32_t, kSlots> slot_colours_{};
   std::array<std::int16_t, kSlots> slot_indices_{};
-  std::array<std::uint32_t, kMostPaletteColours> colours_{};
-  std::size_t count_ = 0;
+  std::vector<std::uint32_t> colours_;
 };
-
-std::uint32_t PixelAt(std::span<const std::uint8_t> rgba, std::size_t pixel) {
-  std::uint32_t colour = 0;
-  std::memcpy(&colour, &rgba[pixel * 4], 4);
-  return colour;
-}
 
 bool AllOpaque(std::span<const std::uint8_t> rgba) {
   std::uint8_t alphas = 0xFF;
@@ -86,17 +62,26 @@ bool AllOpaque(std::span<const std::uint8_t> rgba) {
   return alphas == 0xFF;
 }
 
-// The table of the picture's colours; nullopt when it has more than 256 or
-// one that is not opaque.
-std::optional<ColourTable> PaletteOf(std::span<const std::uint8_t> rgba) {
+// The picture as indices into its colours; nullopt when it has more than 256
+// or one that is not opaque.
+struct IndexedPixels {
+  std::vector<std::uint8_t> indices;
+  std::vector<std::uint32_t> colours;
+};
+std::optional<IndexedPixels> Indexed(std::span<const std::uint8_t> rgba) {
   if (!AllOpaque(rgba))
     return std::nullopt;
   ColourTable table;
-  for (std::size_t pixel = 0; pixel < rgba.size() / 4; ++pixel) {
-    if (table.index_of(PixelAt(rgba, pixel)) < 0)
+  std::vector<std::uint8_t> indices(rgba.size() / 4);
+  for (std::size_t pixel = 0; pixel < indices.size(); ++pixel) {
+    std::uint32_t colour = 0;
+    std::memcpy(&colour, &rgba[pixel * 4], 4);
+    const int index = table.index_of(colour);
+    if (index < 0)
       return std::nullopt;
+    indices[pixel] = static_cast<std::uint8_t>(index);
   }
-  return table;
+  return IndexedPixels{std::move(indices), table.colours()};
 }
 
 int BitsForColours(std::size_t colours) {
@@ -106,44 +91,41 @@ int BitsForColours(std::size_t colours) {
   return bits;
 }
 
-// A row of pixels as palette indices of kBits bits each, the leftmost pixel
-// in the high bits of each byte, as PNG packs them; a last byte the row does
-// not fill ends in zero bits.
+using IndexMap = std::array<std::uint8_t, kMostPaletteColours>;
+
+// A row of indices mapped to palette entries of kBits bits each, the
+// leftmost pixel in the high bits of each byte, as PNG packs them; a last
+// byte the row does not fill ends in zero bits.
 template <int kBits>
-void PackRowAt(const std::uint8_t* rgba, std::size_t pixels, const ColourTable& colours,
+void PackRowAt(const std::uint8_t* indices, std::size_t pixels, const IndexMap& entries,
                std::uint8_t* packed) {
   constexpr std::size_t kPerByte = 8 / kBits;
-  const auto index_at = [&](std::size_t x) {
-    std::uint32_t colour = 0;
-    std::memcpy(&colour, rgba + x * 4, 4);
-    return colours.known_index(colour);
-  };
   std::size_t x = 0;
   for (; x + kPerByte <= pixels; x += kPerByte) {
     unsigned byte = 0;
     for (std::size_t k = 0; k < kPerByte; ++k)
-      byte = byte << kBits | index_at(x + k);
+      byte = byte << kBits | entries[indices[x + k]];
     *packed++ = static_cast<std::uint8_t>(byte);
   }
   if (x < pixels) {
     unsigned byte = 0;
     for (std::size_t k = 0; k < kPerByte; ++k)
-      byte = byte << kBits | (x + k < pixels ? index_at(x + k) : 0u);
+      byte = byte << kBits | (x + k < pixels ? entries[indices[x + k]] : 0u);
     *packed = static_cast<std::uint8_t>(byte);
   }
 }
 
-void PackRow(const std::uint8_t* rgba, std::size_t pixels, const ColourTable& colours, int bits,
+void PackRow(const std::uint8_t* indices, std::size_t pixels, const IndexMap& entries, int bits,
              std::uint8_t* packed) {
   switch (bits) {
     case 1:
-      return PackRowAt<1>(rgba, pixels, colours, packed);
+      return PackRowAt<1>(indices, pixels, entries, packed);
     case 2:
-      return PackRowAt<2>(rgba, pixels, colours, packed);
+      return PackRowAt<2>(indices, pixels, entries, packed);
     case 4:
-      return PackRowAt<4>(rgba, pixels, colours, packed);
+      return PackRowAt<4>(indices, pixels, entries, packed);
     default:
-      return PackRowAt<8>(rgba, pixels, colours, packed);
+      return PackRowAt<8>(indices, pixels, entries, packed);
   }
 }
 
@@ -154,6 +136,34 @@ void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
 
 void NoFlush(png_structp) {}
 
+// A palette image of the colours the indices use, in index order.
+struct Palette {
+  IndexMap entries{};
+  std::vector<png_color> colours;
+  int bits = 8;
+};
+// Nullopt when an index is past the end of the colours.
+std::optional<Palette> PaletteOf(std::span<const std::uint8_t> indices,
+                                 std::span<const std::uint32_t> colours) {
+  std::array<bool, kMostPaletteColours> used{};
+  for (const std::uint8_t index : indices)
+    used[index] = true;
+  for (std::size_t index = colours.size(); index < used.size(); ++index) {
+    if (used[index])
+      return std::nullopt;
+  }
+  Palette palette;
+  for (std::size_t index = 0; index < colours.size(); ++index) {
+    if (!used[index])
+      continue;
+    palette.entries[index] = static_cast<std::uint8_t>(palette.colours.size());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&colours[index]);
+    palette.colours.push_back({bytes[0], bytes[1], bytes[2]});
+  }
+  palette.bits = BitsForColours(palette.colours.size());
+  return palette;
+}
+
 // Everything the encoder holds lives here, outside the frames libpng jumps
 // out of when it fails.
 struct Encoding {
@@ -161,9 +171,7 @@ struct Encoding {
   png_infop info = nullptr;
   std::vector<std::uint8_t> out;
   std::vector<std::uint8_t> row;
-  int bits = 8;
-  std::optional<ColourTable> colours;
-  std::vector<png_color> palette;
+  Palette palette;
   std::string failure;
 };
 
@@ -174,23 +182,17 @@ struct Encoding {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-// Writes the whole file into `e.out`; libpng jumps back to the caller's
-// setjmp on failure.
-void WriteRows(Encoding& e, int width, int height, std::span<const std::uint8_t> rgba) {
+void WriteHeader(Encoding& e, int width, int height, int bits, int colour_type) {
   png_set_write_fn(e.png, &e.out, AppendToVector, NoFlush);
-  if (e.colours) {
-    png_set_IHDR(e.png, e.info, width, height, e.bits,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(e.png, e.info, e.palette.data(), static_cast<int>(e.palette.size()));
+  png_set_IHDR(e.png, e.info, width, height, bits, colour_type, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (colour_type == PNG_COLOR_TYPE_PALETTE) {
+    png_set_PLTE(e.png, e.info, e.palette.colours.data(),
+                 static_cast<int>(e.palette.colours.size()));
     // Where rows of art repeat the colours of the row above, subtracting
     // that row makes a file a third smaller; on other screens it costs a
     // few per cent.
     png_set_filter(e.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_UP);
-  } else {
-    png_set_IHDR(e.png, e.info, width, height, 8,
-                 AllOpaque(rgba) ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   }
   // Deflate at level 3 takes half the time of zlib's default (6) on a screen
   // of text, for files about a third larger: a few kilobytes a screen
@@ -198,39 +200,39 @@ void WriteRows(Encoding& e, int width, int height, std::span<const std::uint8_t>
   png_set_compression_level(e.png, 3);
   png_set_sRGB(e.png, e.info, PNG_sRGB_INTENT_PERCEPTUAL);
   png_write_info(e.png, e.info);
-  if (!e.colours && png_get_color_type(e.png, e.info) == PNG_COLOR_TYPE_RGB) {
-    // Alpha is dropped on the way out.
-    png_set_filler(e.png, 0, PNG_FILLER_AFTER);
-  }
-  const std::size_t row_pixels = static_cast<std::size_t>(width);
+}
+
+// Writes the whole file into `e.out`; libpng jumps back to the caller's
+// setjmp on failure.
+void WritePaletteImage(Encoding& e, int width, int height, std::span<const std::uint8_t> indices) {
+  WriteHeader(e, width, height, e.palette.bits, PNG_COLOR_TYPE_PALETTE);
+  const auto row_pixels = static_cast<std::size_t>(width);
   for (int y = 0; y < height; ++y) {
-    const std::span<const std::uint8_t> source = rgba.subspan(y * row_pixels * 4, row_pixels * 4);
-    if (e.colours) {
-      PackRow(source.data(), row_pixels, *e.colours, e.bits, e.row.data());
-      png_write_row(e.png, e.row.data());
-    } else {
-      png_write_row(e.png, source.data());
-    }
+    PackRow(&indices[y * row_pixels], row_pixels, e.palette.entries, e.palette.bits,
+            e.row.data());
+    png_write_row(e.png, e.row.data());
   }
   png_write_end(e.png, e.info);
 }
 
-}  // namespace
+void WriteTrueColourImage(Encoding& e, int width, int height, std::span<const std::uint8_t> rgba) {
+  const bool opaque = AllOpaque(rgba);
+  WriteHeader(e, width, height, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA);
+  if (opaque) {
+    // Alpha is dropped on the way out.
+    png_set_filler(e.png, 0, PNG_FILLER_AFTER);
+  }
+  const std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    png_write_row(e.png, &rgba[y * row_bytes]);
+  png_write_end(e.png, e.info);
+}
 
-std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint8_t> rgba,
-                                    std::string& error) {
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
-    error = "picture size does not match its pixels";
-    return {};
-  }
-  Encoding e;
-  e.colours = PaletteOf(rgba);
-  if (e.colours) {
-    e.palette = e.colours->palette();
-    e.bits = BitsForColours(e.colours->size());
-    e.row.resize((static_cast<std::size_t>(width) * e.bits + 7) / 8);
-  }
-  // A screen of text comes to some tens of kilobytes.
+// Runs `write` with a libpng writer set up in `e`; the encoded file, or
+// empty with `error` set.
+template <typename Write>
+std::vector<std::uint8_t> Encode(Encoding& e, std::string& error, Write write) {
+  // A screen of text comes to some kilobytes.
   e.out.reserve(64 * 1024);
   e.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &e, KeepFailure, IgnoreWarning);
   if (e.png != nullptr)
@@ -245,22 +247,77 @@ std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::
     error = "cannot encode the picture: " + e.failure;
     return {};
   }
-  WriteRows(e, width, height, rgba);
+  write();
   png_destroy_write_struct(&e.png, &e.info);
   return std::move(e.out);
+}
+
+std::vector<std::uint8_t> EncodePalette(int width, int height,
+                                        std::span<const std::uint8_t> indices,
+                                        std::span<const std::uint32_t> colours,
+                                        std::string& error) {
+  std::optional<Palette> palette = PaletteOf(indices, colours);
+  if (!palette) {
+    error = "a pixel's colour index is past the end of its colours";
+    return {};
+  }
+  Encoding e;
+  e.palette = std::move(*palette);
+  e.row.resize((static_cast<std::size_t>(width) * e.palette.bits + 7) / 8);
+  return Encode(e, error, [&] { WritePaletteImage(e, width, height, indices); });
+}
+
+std::string WriteEncoded(const std::filesystem::path& path,
+                         const std::vector<std::uint8_t>& encoded, const std::string& error) {
+  if (encoded.empty())
+    return CannotWriteMessage(path, error);
+  std::string failure;
+  const std::unique_ptr<OutputFile> file = OutputFile::Open(path, failure);
+  if (!file)
+    return failure;
+  file->write(encoded);
+  return file->commit();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint8_t> rgba,
+                                    std::string& error) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+    error = "picture size does not match its pixels";
+    return {};
+  }
+  if (const std::optional<IndexedPixels> indexed = Indexed(rgba))
+    return EncodePalette(width, height, indexed->indices, indexed->colours, error);
+  Encoding e;
+  return Encode(e, error, [&] { WriteTrueColourImage(e, width, height, rgba); });
+}
+
+std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
+                                           std::span<const std::uint8_t> indices,
+                                           std::span<const std::uint32_t> colours,
+                                           std::string& error) {
+  if (width <= 0 || height <= 0 || indices.size() != static_cast<std::size_t>(width) * height) {
+    error = "picture size does not match its pixels";
+    return {};
+  }
+  return EncodePalette(width, height, indices, colours, error);
 }
 
 std::string WritePng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t> rgba) {
   std::string error;
   const std::vector<std::uint8_t> encoded = EncodePng(width, height, rgba, error);
-  if (encoded.empty())
-    return CannotWriteMessage(path, error);
-  const std::unique_ptr<OutputFile> file = OutputFile::Open(path, error);
-  if (!file)
-    return error;
-  file->write(encoded);
-  return file->commit();
+  return WriteEncoded(path, encoded, error);
+}
+
+std::string WriteIndexedPng(const std::filesystem::path& path, int width, int height,
+                            std::span<const std::uint8_t> indices,
+                            std::span<const std::uint32_t> colours) {
+  std::string error;
+  const std::vector<std::uint8_t> encoded =
+      EncodeIndexedPng(width, height, indices, colours, error);
+  return WriteEncoded(path, encoded, error);
 }
 
 }  // namespace vel3::frontends

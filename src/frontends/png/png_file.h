@@ -17,10 +17,22 @@ namespace vel3::frontends {
 std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::uint8_t> rgba,
                                     std::string& error);
 
+// Encodes a picture of one byte a pixel, each an index into `colours` (red,
+// green, blue, alpha in memory order; alpha is not written) as a palette
+// image of the colours it uses.
+std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
+                                           std::span<const std::uint8_t> indices,
+                                           std::span<const std::uint32_t> colours,
+                                           std::string& error);
+
 // Writes the picture as a PNG file, whole or not at all (see OutputFile).
 // Returns an empty string on success, otherwise a message that names the file.
 std::string WritePng(const std::filesystem::path& path, int width, int height,
                      std::span<const std::uint8_t> rgba);
+
+std::string WriteIndexedPng(const std::filesystem::path& path, int width, int height,
+                            std::span<const std::uint8_t> indices,
+                            std::span<const std::uint32_t> colours);
 
 inline std::string WritePng(const std::filesystem::path& path, const machine::FrameImage& frame) {
   return WritePng(path, machine::kFrameWidth, machine::kFrameHeight, frame.rgba);
