@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "frontends/files/output_file.h"
 
@@ -189,9 +190,7 @@ void WriteHeader(Encoding& e, int width, int height, int bits, int colour_type) 
   if (colour_type == PNG_COLOR_TYPE_PALETTE) {
     png_set_PLTE(e.png, e.info, e.palette.colours.data(),
                  static_cast<int>(e.palette.colours.size()));
-    // Where rows of art repeat the colours of the row above, subtracting
-    // that row makes a file a third smaller; on other screens it costs a
-    // few per cent.
+    // Each row is written with one of these two (WritePaletteImage).
     png_set_filter(e.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_UP);
   }
   // Deflate at level 3 takes half the time of zlib's default (6) on a screen
@@ -202,15 +201,46 @@ void WriteHeader(Encoding& e, int width, int height, int bits, int colour_type) 
   png_write_info(e.png, e.info);
 }
 
+// How far a filtered row's bytes are from zero, read as signed: the smaller,
+// the better it deflates, as a rule of thumb.
+unsigned DistanceFromZero(std::uint8_t byte) {
+  return byte < 128 ? byte : 256u - byte;
+}
+
+// Whether subtracting the row above leaves `row` nearer zero than it is; the
+// choice libpng makes between the two filters, made here in one pass.
+bool UpFilterIsNearer(std::span<const std::uint8_t> row, std::span<const std::uint8_t> above) {
+  unsigned none = 0;
+  unsigned up = 0;
+  for (std::size_t at = 0; at < row.size(); ++at) {
+    none += DistanceFromZero(row[at]);
+    up += DistanceFromZero(static_cast<std::uint8_t>(row[at] - above[at]));
+  }
+  return up < none;
+}
+
 // Writes the whole file into `e.out`; libpng jumps back to the caller's
 // setjmp on failure.
 void WritePaletteImage(Encoding& e, int width, int height, std::span<const std::uint8_t> indices) {
   WriteHeader(e, width, height, e.palette.bits, PNG_COLOR_TYPE_PALETTE);
   const auto row_pixels = static_cast<std::size_t>(width);
+  // The rows are packed in turn into the two halves of `e.row`.
+  const std::size_t row_bytes = e.row.size() / 2;
+  std::uint8_t* row = e.row.data();
+  std::uint8_t* above = row + row_bytes;
   for (int y = 0; y < height; ++y) {
-    PackRow(&indices[y * row_pixels], row_pixels, e.palette.entries, e.palette.bits,
-            e.row.data());
-    png_write_row(e.png, e.row.data());
+    PackRow(&indices[y * row_pixels], row_pixels, e.palette.entries, e.palette.bits, row);
+    // Where rows of art repeat the colours of the row above, subtracting
+    // that row makes a file a third smaller; on other screens it costs a
+    // few per cent.
+    // The first row is written with both filters named, so that libpng sets
+    // up the row above for the rest; above it there are only zeros.
+    if (y > 0) {
+      const bool up = UpFilterIsNearer({row, row_bytes}, {above, row_bytes});
+      png_set_filter(e.png, PNG_FILTER_TYPE_BASE, up ? PNG_FILTER_UP : PNG_FILTER_NONE);
+    }
+    png_write_row(e.png, row);
+    std::swap(row, above);
   }
   png_write_end(e.png, e.info);
 }
@@ -263,7 +293,7 @@ std::vector<std::uint8_t> EncodePalette(int width, int height,
   }
   Encoding e;
   e.palette = std::move(*palette);
-  e.row.resize((static_cast<std::size_t>(width) * e.palette.bits + 7) / 8);
+  e.row.resize(2 * ((static_cast<std::size_t>(width) * e.palette.bits + 7) / 8));
   return Encode(e, error, [&] { WritePaletteImage(e, width, height, indices); });
 }
 
