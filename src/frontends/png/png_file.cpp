@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstring>
@@ -74,13 +75,19 @@ std::optional<IndexedPixels> Indexed(std::span<const std::uint8_t> rgba) {
     return std::nullopt;
   ColourTable table;
   std::vector<std::uint8_t> indices(rgba.size() / 4);
+  std::uint32_t last_colour = 0;
+  int last_index = -1;
   for (std::size_t pixel = 0; pixel < indices.size(); ++pixel) {
     std::uint32_t colour = 0;
     std::memcpy(&colour, &rgba[pixel * 4], 4);
-    const int index = table.index_of(colour);
-    if (index < 0)
-      return std::nullopt;
-    indices[pixel] = static_cast<std::uint8_t>(index);
+    // Frames are mostly runs of one colour.
+    if (last_index < 0 || colour != last_colour) {
+      last_index = table.index_of(colour);
+      if (last_index < 0)
+        return std::nullopt;
+      last_colour = colour;
+    }
+    indices[pixel] = static_cast<std::uint8_t>(last_index);
   }
   return IndexedPixels{std::move(indices), table.colours()};
 }
@@ -143,16 +150,9 @@ struct Palette {
   std::vector<png_color> colours;
   int bits = 8;
 };
-// Nullopt when an index is past the end of the colours.
-std::optional<Palette> PaletteOf(std::span<const std::uint8_t> indices,
-                                 std::span<const std::uint32_t> colours) {
-  std::array<bool, kMostPaletteColours> used{};
-  for (const std::uint8_t index : indices)
-    used[index] = true;
-  for (std::size_t index = colours.size(); index < used.size(); ++index) {
-    if (used[index])
-      return std::nullopt;
-  }
+using UsedColours = std::array<bool, kMostPaletteColours>;
+
+Palette PaletteOf(std::span<const std::uint32_t> colours, const UsedColours& used) {
   Palette palette;
   for (std::size_t index = 0; index < colours.size(); ++index) {
     if (!used[index])
@@ -163,6 +163,19 @@ std::optional<Palette> PaletteOf(std::span<const std::uint8_t> indices,
   }
   palette.bits = BitsForColours(palette.colours.size());
   return palette;
+}
+
+// Nullopt when an index is past the end of the colours.
+std::optional<Palette> PaletteOfUsed(std::span<const std::uint8_t> indices,
+                                     std::span<const std::uint32_t> colours) {
+  UsedColours used{};
+  for (const std::uint8_t index : indices)
+    used[index] = true;
+  for (std::size_t index = colours.size(); index < used.size(); ++index) {
+    if (used[index])
+      return std::nullopt;
+  }
+  return PaletteOf(colours, used);
 }
 
 // Everything the encoder holds lives here, outside the frames libpng jumps
@@ -204,7 +217,7 @@ void WriteHeader(Encoding& e, int width, int height, int bits, int colour_type) 
 // How far a filtered row's bytes are from zero, read as signed: the smaller,
 // the better it deflates, as a rule of thumb.
 unsigned DistanceFromZero(std::uint8_t byte) {
-  return byte < 128 ? byte : 256u - byte;
+  return std::min(byte, static_cast<std::uint8_t>(-byte));
 }
 
 // Whether subtracting the row above leaves `row` nearer zero than it is; the
@@ -212,7 +225,16 @@ unsigned DistanceFromZero(std::uint8_t byte) {
 bool UpFilterIsNearer(std::span<const std::uint8_t> row, std::span<const std::uint8_t> above) {
   unsigned none = 0;
   unsigned up = 0;
-  for (std::size_t at = 0; at < row.size(); ++at) {
+  // In blocks of a fixed size, which the compiler does many bytes at a time.
+  constexpr std::size_t kBlock = 16;
+  std::size_t at = 0;
+  for (; at + kBlock <= row.size(); at += kBlock) {
+    for (std::size_t k = at; k < at + kBlock; ++k) {
+      none += DistanceFromZero(row[k]);
+      up += DistanceFromZero(static_cast<std::uint8_t>(row[k] - above[k]));
+    }
+  }
+  for (; at < row.size(); ++at) {
     none += DistanceFromZero(row[at]);
     up += DistanceFromZero(static_cast<std::uint8_t>(row[at] - above[at]));
   }
@@ -283,16 +305,10 @@ std::vector<std::uint8_t> Encode(Encoding& e, std::string& error, Write write) {
 }
 
 std::vector<std::uint8_t> EncodePalette(int width, int height,
-                                        std::span<const std::uint8_t> indices,
-                                        std::span<const std::uint32_t> colours,
+                                        std::span<const std::uint8_t> indices, Palette palette,
                                         std::string& error) {
-  std::optional<Palette> palette = PaletteOf(indices, colours);
-  if (!palette) {
-    error = "a pixel's colour index is past the end of its colours";
-    return {};
-  }
   Encoding e;
-  e.palette = std::move(*palette);
+  e.palette = std::move(palette);
   e.row.resize(2 * ((static_cast<std::size_t>(width) * e.palette.bits + 7) / 8));
   return Encode(e, error, [&] { WritePaletteImage(e, width, height, indices); });
 }
@@ -317,8 +333,12 @@ std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::
     error = "picture size does not match its pixels";
     return {};
   }
-  if (const std::optional<IndexedPixels> indexed = Indexed(rgba))
-    return EncodePalette(width, height, indexed->indices, indexed->colours, error);
+  if (const std::optional<IndexedPixels> indexed = Indexed(rgba)) {
+    UsedColours every{};
+    std::fill_n(every.begin(), indexed->colours.size(), true);
+    return EncodePalette(width, height, indexed->indices, PaletteOf(indexed->colours, every),
+                         error);
+  }
   Encoding e;
   return Encode(e, error, [&] { WriteTrueColourImage(e, width, height, rgba); });
 }
@@ -331,7 +351,12 @@ std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
     error = "picture size does not match its pixels";
     return {};
   }
-  return EncodePalette(width, height, indices, colours, error);
+  std::optional<Palette> palette = PaletteOfUsed(indices, colours);
+  if (!palette) {
+    error = "a pixel's colour index is past the end of its colours";
+    return {};
+  }
+  return EncodePalette(width, height, indices, std::move(*palette), error);
 }
 
 std::string WritePng(const std::filesystem::path& path, int width, int height,
