@@ -131,10 +131,8 @@ void VideoPlanes::write(std::uint32_t address, std::uint8_t value,
   const std::uint16_t byte_offset = plane_offset(*offset, sequencer, graphics);
   const unsigned planes = written_planes(*offset, sequencer);
   if (graphics.writes_bytes_as_they_come()) {
-    for (int p = 0; p < 4; ++p) {
-      if ((planes & (1u << p)) != 0)
-        store(p, byte_offset, value);
-    }
+    for (unsigned left = planes; left != 0; left &= left - 1)
+      store(std::countr_zero(left), byte_offset, value);
     return;
   }
   const std::uint8_t rotated = std::rotr(value, graphics.rotate_count());
@@ -173,18 +171,22 @@ void VideoPlanes::set_byte(int plane, std::uint16_t offset, std::uint8_t value) 
 
 void VideoPlanes::store(int plane, std::uint16_t offset, std::uint8_t value) {
   std::uint8_t& byte = planes_[plane][offset];
-  if (byte != value) {
-    if (write_first_line_ > kept_after_line_ && !kept_writes_overflowed_) {
-      if (kept_writes_.size() == kMaxKeptWrites) {
-        kept_writes_.clear();
-        kept_writes_overflowed_ = true;
-      } else {
-        kept_writes_.push_back({write_first_line_, offset, static_cast<std::uint8_t>(plane), byte,
-                                value});
-      }
-    }
-    byte = value;
-    ++change_count_;
+  if (byte == value)
+    return;
+  if (write_first_line_ > kept_after_line_ && !kept_writes_overflowed_)
+    keep_write(plane, offset, byte, value);
+  byte = value;
+  ++change_count_;
+}
+
+void VideoPlanes::keep_write(int plane, std::uint16_t offset, std::uint8_t before,
+                             std::uint8_t after) {
+  if (kept_writes_.size() == kMaxKeptWrites) {
+    kept_writes_.clear();
+    kept_writes_overflowed_ = true;
+  } else {
+    kept_writes_.push_back({write_first_line_, offset, static_cast<std::uint8_t>(plane), before,
+                            after});
   }
 }
 

@@ -80,6 +80,7 @@ class VideoPlanes {
 
  private:
   void store(int plane, std::uint16_t offset, std::uint8_t value);
+  void keep_write(int plane, std::uint16_t offset, std::uint8_t before, std::uint8_t after);
 
   Planes planes_{};
   std::array<std::uint8_t, 4> latches_{};
