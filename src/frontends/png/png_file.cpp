@@ -206,9 +206,8 @@ void WriteHeader(Encoding& e, int width, int height, int bits, int colour_type) 
     // Each row is written with one of these two (WritePaletteImage).
     png_set_filter(e.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_UP);
   }
-  // Deflate at level 3 takes half the time of zlib's default (6) on a screen
-  // of text, for files about a third larger: a few kilobytes a screen
-  // (bench/png_encoding_bench).
+  // Deflate at level 3 takes about half the time of zlib's default (6) on a
+  // screen of text, for files about a third larger: a few kilobytes a screen.
   png_set_compression_level(e.png, 3);
   png_set_sRGB(e.png, e.info, PNG_sRGB_INTENT_PERCEPTUAL);
   png_write_info(e.png, e.info);
