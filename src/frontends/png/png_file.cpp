@@ -203,6 +203,9 @@ void WriteHeader(Encoding& e, int width, int height, int bits, int colour_type) 
   if (colour_type == PNG_COLOR_TYPE_PALETTE) {
     png_set_PLTE(e.png, e.info, e.palette.colours.data(),
                  static_cast<int>(e.palette.colours.size()));
+    // Every index is one of the palette's by construction: libpng need not
+    // unpack each row to check.
+    png_set_check_for_invalid_index(e.png, 0);
     // Each row is written with one of these two (WritePaletteImage).
     png_set_filter(e.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_UP);
   }
