@@ -220,10 +220,8 @@ struct Vga::State {
   }
 
   const FrameImage& picture_of_shown_frame(std::uint64_t frame) {
-    if (!picture) {
-      // The renderer writes every pixel.
-      picture = std::make_unique_for_overwrite<FrameImage>();
-    }
+    if (!picture)
+      picture = std::make_unique<FrameImage>();
     if (!picture_current) {
       const std::int64_t first_line = first_line_of_frame(frame);
       frame_palettes(presented_registers(), dac.history(), first_line, palettes);

@@ -42,7 +42,7 @@ void WritePicture(const std::string& source, const std::string& output,
 void WriteRendering(const std::string& source, const std::string& output,
                     vel3::tools::RenderFont font) {
   const auto rows = vel3::tools::ConvertTextArtFile(source);
-  const auto image = std::make_unique_for_overwrite<vel3::machine::FrameImage>();
+  const auto image = std::make_unique<vel3::machine::FrameImage>();
   vel3::tools::RenderTextArt(rows, font, image->rgba);
   const std::string failure = vel3::frontends::WritePng(output, *image);
   if (!failure.empty())
