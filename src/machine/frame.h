@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 namespace vel3::machine {
@@ -26,6 +27,14 @@ using FrameIndices = std::span<std::uint8_t, kFramePixelCount>;
 
 struct FrameImage {
   std::array<std::uint8_t, kFrameBytes> rgba{};
+};
+
+// Lines `first` to `last` of a frame, both included; all of them unless told.
+struct FrameLines {
+  int first = 0;
+  int last = kFrameHeight - 1;
+
+  bool operator==(const FrameLines&) const = default;
 };
 
 // How the beam drew a frame: the CRTC start address and preset row scan it
@@ -54,6 +63,12 @@ class PresentedFrame {
   virtual MachineTime time() const = 0;
   // False when the picture is the same as the previous frame's.
   virtual bool changed() const = 0;
+  // The lines in which the picture may differ from the previous frame's, so
+  // that a front end need look at no other; none when it is the same (even
+  // where changed() cannot tell: a write to cells no line shows).
+  virtual std::optional<FrameLines> changed_lines() const {
+    return changed() ? std::optional<FrameLines>(FrameLines{}) : std::nullopt;
+  }
   virtual const FrameImage& image() const = 0;
   virtual FrameScan scan() const = 0;
   // Gives `sink` everything the picture is drawn from, at a small part of the

@@ -164,7 +164,7 @@ struct ColourIndices {
   }
 };
 
-// Draws every line into `pixels`, kFrameWidth pixels of Output::Pixel a line.
+// Draws input.lines into `pixels`, kFrameWidth pixels of Output::Pixel a line.
 template <typename Output>
 void render_lines(const RenderInput& input, std::uint8_t* pixels) {
   using Pixel = typename Output::Pixel;
@@ -197,7 +197,11 @@ void render_lines(const RenderInput& input, std::uint8_t* pixels) {
     }
     const ScanLineSource source = counter.source();
     std::uint8_t* out = pixels + static_cast<std::size_t>(line) * kFrameWidth * sizeof(Pixel);
-    if (registers->sequencer.screen_off()) {
+    if (line < input.lines.first || line > input.lines.last) {
+      // The row decoded for a line drawn after this one must be the row as
+      // that line shows it.
+      row_decoded = false;
+    } else if (registers->sequencer.screen_off()) {
       fill(out, kFrameWidth, black);
     } else {
       if (!row_decoded || changed || source.row_address != decoded_row_address) {

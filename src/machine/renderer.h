@@ -27,6 +27,8 @@ struct RenderInput {
   // When the program wrote memory while the beam drew the frame: brings
   // `planes` to each line as it stood when the beam began it.
   MemoryReplay* memory = nullptr;
+  // The lines drawn; the others keep the pixels they have.
+  FrameLines lines = {};
 };
 
 void render_frame(const RenderInput& input, FramePixels rgba);

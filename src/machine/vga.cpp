@@ -1,5 +1,6 @@
 #include "machine/vga.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -66,6 +67,11 @@ void write_register(std::uint8_t* reg, std::uint8_t value) {
   }
 }
 
+// The lines of `a`, of `b` and between them.
+FrameLines Spanning(FrameLines a, FrameLines b) {
+  return {std::min(a.first, b.first), std::max(a.last, b.last)};
+}
+
 }  // namespace
 
 struct Vga::State {
@@ -107,7 +113,13 @@ struct Vga::State {
   // Made when a front end first asks for a picture: a machine whose frames
   // are never looked at (a tool's) never holds one.
   std::unique_ptr<FrameImage> picture;
-  bool picture_current = false;
+  // The lines in which the frames presented since the picture was rendered
+  // may differ from it (none when it is current): all of them before the
+  // first.
+  std::optional<FrameLines> lines_to_render = FrameLines{};
+  // What memory writes changed between the presentations of the two frames
+  // before this one.
+  PlaneChanges changes_taken_at_frame_before;
 
   // What the renderer needs to draw the frame in progress with the registers
   // as they stand and one palette, for tools and tests.
@@ -186,7 +198,7 @@ struct Vga::State {
     now_shown.crtc.preset_row_scan = shown.crtc.preset_row_scan;
     const DisplayRegisters& before =
         register_changes.empty() ? shown : register_changes.back().registers;
-    if (now_shown == before) {
+    if (draw_alike(now_shown, before)) {
       return;
     }
     if (!register_changes.empty() && register_changes.back().line == line) {
@@ -200,39 +212,67 @@ struct Vga::State {
     return {presented_shown, presented_register_changes};
   }
 
-  bool frame_changed(std::uint64_t frame) const {
+  struct FrameChange {
+    // False when the picture is the same as the frame before's.
+    bool changed = false;
+    // The lines in which it may differ from it.
+    std::optional<FrameLines> lines;
+  };
+
+  // Takes what memory writes changed since the frame before was presented;
+  // call it once for every frame.
+  FrameChange change_of_frame(std::uint64_t frame) {
+    const PlaneChanges written = memory.take_changes();
+    // Writes since the frame before began, some of which it may not show.
+    PlaneChanges written_since_frame_before = changes_taken_at_frame_before;
+    written_since_frame_before.add(written);
+    changes_taken_at_frame_before = written;
     if (!presented_any) {
-      return true;
+      return {true, FrameLines{}};
     }
     const std::int64_t last_shown_line = first_line_of_frame(frame) + kShownLines - 1;
-    const std::vector<PlaneWrite>& writes = memory.kept_writes();
-    const bool memory_changed_on_screen =
-        memory.kept_writes_overflowed() ||
-        (!writes.empty() && writes.front().first_line <= last_shown_line);
     // A frame whose registers changed on the way down differs from the next
     // one even when they end where they started.
-    return shown != shown_before || !register_changes.empty() ||
-           registers_changed_in_frame_before ||
-           memory_changes_at_frame_start != memory_changes_at_start_before ||
-           memory_changed_on_screen || dac_changed_at_frame_start ||
-           dac.history().written_by(last_shown_line) ||
-           machine::blink_turn_changes_picture(frame, shown, memory.planes());
+    const bool changed_everywhere =
+        !draw_alike(shown, shown_before) || !register_changes.empty() ||
+        registers_changed_in_frame_before || memory.kept_writes_overflowed() ||
+        dac_changed_at_frame_start || dac.history().written_by(last_shown_line) ||
+        machine::blink_turn_changes_picture(frame, shown, memory.planes());
+    const std::vector<PlaneWrite>& writes = memory.kept_writes();
+    const bool memory_changed_on_screen =
+        memory_changes_at_frame_start != memory_changes_at_start_before ||
+        (!writes.empty() && writes.front().first_line <= last_shown_line);
+    if (changed_everywhere ||
+        (memory_changed_on_screen && written_since_frame_before.character_maps)) {
+      return {true, FrameLines{}};
+    }
+    if (!memory_changed_on_screen) {
+      return {};
+    }
+    // With the registers as they were for the frame before, the layout is its too.
+    return {true, written_since_frame_before.cells
+                      ? lines_showing(lay_out_scan_lines(shown), *written_since_frame_before.cells)
+                      : std::nullopt};
   }
 
   const FrameImage& picture_of_shown_frame(std::uint64_t frame) {
     if (!picture)
       picture = std::make_unique<FrameImage>();
-    if (!picture_current) {
+    if (lines_to_render) {
       const std::int64_t first_line = first_line_of_frame(frame);
       frame_palettes(presented_registers(), dac.history(), first_line, palettes);
       if (memory.kept_writes_overflowed()) {
-        render_frame({presented_registers(), memory.planes(), palettes, frame}, picture->rgba);
+        render_frame(
+            {presented_registers(), memory.planes(), palettes, frame, nullptr, *lines_to_render},
+            picture->rgba);
       } else {
         MemoryReplay replay(memory, first_line);
-        render_frame({presented_registers(), memory.planes(), palettes, frame, &replay}, picture->rgba);
+        render_frame(
+            {presented_registers(), memory.planes(), palettes, frame, &replay, *lines_to_render},
+            picture->rgba);
       }
-      picture_current = true;
     }
+    lines_to_render.reset();
     return *picture;
   }
 
@@ -350,12 +390,13 @@ struct Vga::State {
 
 class Vga::Frame final : public PresentedFrame {
  public:
-  Frame(State& state, std::uint64_t number, MachineTime time, bool changed)
-      : state_(state), number_(number), time_(time), changed_(changed) {}
+  Frame(State& state, std::uint64_t number, MachineTime time, const State::FrameChange& change)
+      : state_(state), number_(number), time_(time), change_(change) {}
 
   std::uint64_t number() const override { return number_; }
   MachineTime time() const override { return time_; }
-  bool changed() const override { return changed_; }
+  bool changed() const override { return change_.changed; }
+  std::optional<FrameLines> changed_lines() const override { return change_.lines; }
   const FrameImage& image() const override { return state_.picture_of_shown_frame(number_); }
   FrameScan scan() const override { return state_.scan(); }
   void feed_picture_sources(const PictureSourceSink& sink) const override {
@@ -366,7 +407,7 @@ class Vga::Frame final : public PresentedFrame {
   State& state_;
   std::uint64_t number_;
   MachineTime time_;
-  bool changed_;
+  State::FrameChange change_;
 };
 
 Vga::Vga() : state_(std::make_unique<State>()) {}
@@ -500,15 +541,16 @@ void Vga::advance_to(MachineTime now, FrontEnd& front_end) {
     // next frame on.
     s.latched_start_address = s.crtc.start_address();
     const std::uint64_t number = s.next_frame;
-    const bool changed = s.frame_changed(number);
-    if (changed) {
-      s.picture_current = false;
+    const State::FrameChange change = s.change_of_frame(number);
+    if (change.lines) {
+      s.lines_to_render =
+          s.lines_to_render ? Spanning(*s.lines_to_render, *change.lines) : *change.lines;
     }
     // The frame is done before the front end sees it, so that an access the
     // front end makes while it looks (a test reading memory) belongs to the
     // next one.
     s.end_frame();
-    const Frame frame(s, number, line_start_time(first_line + kRetraceStartLine), changed);
+    const Frame frame(s, number, line_start_time(first_line + kRetraceStartLine), change);
     front_end.present(frame);
     s.memory.forget_kept_writes();
   }

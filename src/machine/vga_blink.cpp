@@ -12,7 +12,7 @@ bool within_row(std::uint16_t address, std::uint16_t row_address) {
 
 bool cursor_on_screen(const DisplayRegisters& registers, const ScanLayout& layout) {
   const CrtcRegisters& crtc = registers.crtc;
-  if (crtc.cursor_disabled() || crtc.cursor_start_line() > crtc.cursor_end_line()) {
+  if (crtc.cursor_hidden()) {
     return false;
   }
   for (const ScanLineSource& line : layout) {

@@ -1,7 +1,9 @@
 #include "machine/vga_memory.h"
 
+#include <algorithm>
 #include <bit>
 #include <optional>
+#include <utility>
 
 namespace vel3::machine {
 
@@ -90,6 +92,7 @@ void VideoPlanes::reset() {
   }
   latches_.fill(0);
   ++change_count_;
+  changes_.character_maps = true;
   kept_after_line_ = kNoFrameInProgress;
   forget_kept_writes();
 }
@@ -177,6 +180,11 @@ void VideoPlanes::store(int plane, std::uint16_t offset, std::uint8_t value) {
     keep_write(plane, offset, byte, value);
   byte = value;
   ++change_count_;
+  if (plane < 2) {
+    changes_.add({.cells = CellSpan{offset, offset}});
+  } else {
+    changes_.character_maps = true;
+  }
 }
 
 void VideoPlanes::keep_write(int plane, std::uint16_t offset, std::uint8_t before,
@@ -188,6 +196,19 @@ void VideoPlanes::keep_write(int plane, std::uint16_t offset, std::uint8_t befor
     kept_writes_.push_back({write_first_line_, offset, static_cast<std::uint8_t>(plane), before,
                             after});
   }
+}
+
+void PlaneChanges::add(const PlaneChanges& more) {
+  if (more.cells) {
+    cells = cells ? CellSpan{std::min(cells->first, more.cells->first),
+                             std::max(cells->last, more.cells->last)}
+                  : more.cells;
+  }
+  character_maps = character_maps || more.character_maps;
+}
+
+PlaneChanges VideoPlanes::take_changes() {
+  return std::exchange(changes_, {});
 }
 
 MemoryReplay::MemoryReplay(VideoPlanes& memory, std::int64_t frame_first_line)

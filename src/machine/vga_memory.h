@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "machine/vga_registers.h"
@@ -36,6 +37,23 @@ struct PlaneWrite {
   std::uint8_t plane = 0;
   std::uint8_t before = 0;
   std::uint8_t after = 0;
+};
+
+// Offsets `first` to `last` of planes 0 and 1, both included: text cells.
+struct CellSpan {
+  std::uint16_t first = 0;
+  std::uint16_t last = 0;
+
+  bool operator==(const CellSpan&) const = default;
+};
+
+// What writes changed: the text cells (planes 0 and 1) among them, and
+// whether the character maps (planes 2 and 3) changed.
+struct PlaneChanges {
+  std::optional<CellSpan> cells = std::nullopt;
+  bool character_maps = false;
+
+  void add(const PlaneChanges& more);
 };
 
 class VideoPlanes {
@@ -77,6 +95,8 @@ class VideoPlanes {
   // Counts the writes that changed a plane byte, so that a frame can tell
   // whether memory changed since the previous one.
   std::uint64_t change_count() const { return change_count_; }
+  // What changed since the last call (since power-on for the first).
+  PlaneChanges take_changes();
 
  private:
   void store(int plane, std::uint16_t offset, std::uint8_t value);
@@ -85,6 +105,7 @@ class VideoPlanes {
   Planes planes_{};
   std::array<std::uint8_t, 4> latches_{};
   std::uint64_t change_count_ = 0;
+  PlaneChanges changes_{.character_maps = true};
   std::int64_t kept_after_line_ = kNoFrameInProgress;
   std::int64_t write_first_line_ = 0;
   std::vector<PlaneWrite> kept_writes_;

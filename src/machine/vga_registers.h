@@ -129,6 +129,10 @@ struct CrtcRegisters {
   bool cursor_disabled() const { return (cursor_start & 0x20) != 0; }
   int cursor_start_line() const { return cursor_start & 0x1F; }
   int cursor_end_line() const { return cursor_end & 0x1F; }
+  // Switched off, or starting below its end line: on no glyph line.
+  bool cursor_hidden() const {
+    return cursor_disabled() || cursor_start_line() > cursor_end_line();
+  }
   // Registers 00h-07h ignore writes while vertical retrace end bit 7 is set,
   // except the line compare bit of the overflow register.
   bool registers_protected() const { return (vertical_retrace_end & 0x80) != 0; }

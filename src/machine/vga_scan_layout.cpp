@@ -35,6 +35,21 @@ ScanLayout lay_out_scan_lines(const DisplayRegisters& registers) {
   return layout;
 }
 
+std::optional<FrameLines> lines_showing(const ScanLayout& layout, CellSpan cells) {
+  std::optional<FrameLines> lines;
+  for (int line = 0; line < kShownLines; ++line) {
+    // A row near the end of the planes goes on at their start.
+    const int row_first = layout[line].row_address;
+    const int row_last = row_first + kTextColumns - 1;
+    const bool shows = (cells.first <= row_last && cells.last >= row_first) ||
+                       cells.first + kPlaneBytes <= row_last;
+    if (shows) {
+      lines = FrameLines{lines ? lines->first : line, line};
+    }
+  }
+  return lines;
+}
+
 int split_line_of_frame(const FrameRegisters& registers) {
   ScanLineCounter counter(registers.at_start);
   const DisplayRegisters* current = &registers.at_start;

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "machine/frame.h"
 #include "machine/vga_display_registers.h"
 #include "machine/vga_memory.h"
 #include "machine/vga_timing.h"
@@ -45,6 +47,10 @@ class ScanLineCounter {
 using ScanLayout = std::array<ScanLineSource, kShownLines>;
 
 ScanLayout lay_out_scan_lines(const DisplayRegisters& registers);
+
+// The lines of a frame laid out as `layout` that show any of `cells`; none
+// when no line does.
+std::optional<FrameLines> lines_showing(const ScanLayout& layout, CellSpan cells);
 
 // The shown line after which the frame started over at address 0, or -1 when
 // it did not split.

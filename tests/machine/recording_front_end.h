@@ -1,7 +1,7 @@
 #pragma once
 
 // A front end that keeps what it is shown: every presented frame's number,
-// time and change flag, and the picture of one chosen frame.
+// time, change flag and changed lines, and the picture of one chosen frame.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +16,7 @@ struct PresentedFrameRecord {
   std::uint64_t number = 0;
   MachineTime time = 0;
   bool changed = false;
+  std::optional<FrameLines> changed_lines;
 };
 
 class RecordingFrontEnd : public FrontEnd {
@@ -24,7 +25,7 @@ class RecordingFrontEnd : public FrontEnd {
       : frame_to_keep_(frame_to_keep) {}
 
   void present(const PresentedFrame& frame) override {
-    frames.push_back({frame.number(), frame.time(), frame.changed()});
+    frames.push_back({frame.number(), frame.time(), frame.changed(), frame.changed_lines()});
     if (frame_to_keep_ == frame.number()) {
       *kept_picture = frame.image();
     }

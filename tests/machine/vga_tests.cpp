@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "machine/vga_scan_layout.h"
 #include "machine/vga_timing.h"
 #include "recording_front_end.h"
 #include "vga_test_mode.h"
@@ -215,6 +219,37 @@ TEST_F(ShownRowsTest, RowsBelowTheSplitComeFromAddressZero) {
   for (const Case& c : cases) {
     set_line_compare(vga, c.line_compare);
     EXPECT_EQ(first_characters(vga), c.rows) << "line compare " << c.line_compare;
+  }
+}
+
+TEST_F(TextModeTest, TheLinesShowingCellsAreThoseOfTheirRowsWhereverTheyAreShown) {
+  struct Case {
+    const char* name;
+    std::uint16_t start_address;
+    int line_compare;
+    CellSpan cells;
+    std::optional<FrameLines> lines;
+  };
+  const Case cases[] = {
+      {"row 0", 0, 1023, {0, 79}, FrameLines{0, 15}},
+      {"one cell of the last row", 0, 1023, {1999, 1999}, FrameLines{384, 399}},
+      {"the end of row 2 and the start of row 3", 0, 1023, {170, 250}, FrameLines{32, 63}},
+      {"cells below the screen", 0, 1023, {2000, 3000}, std::nullopt},
+      {"scrolled by a row", 80, 1023, {80, 80}, FrameLines{0, 15}},
+      {"below a split", 800, 199, {0, 0}, FrameLines{200, 215}},
+      {"a row running past the end of the planes", 65500, 1023, {10, 10}, FrameLines{0, 15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    set_start_address(vga, c.start_address);
+    set_line_compare(vga, c.line_compare);
+    const std::optional<FrameLines> lines =
+        lines_showing(lay_out_scan_lines(vga.display_registers()), c.cells);
+    ASSERT_EQ(lines.has_value(), c.lines.has_value());
+    if (lines) {
+      EXPECT_EQ(lines->first, c.lines->first);
+      EXPECT_EQ(lines->last, c.lines->last);
+    }
   }
 }
 
@@ -506,12 +541,13 @@ TEST_P(ChangedFramesMidFrame, RegisterWriteUndoneInTheSameFrameChangesTheFramesT
   EXPECT_FALSE(frame_changed(4));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ChangedFramesMidFrame,
-    ::testing::Values(MidFrameCase{"halfway_down", 200, true, true},
-                      MidFrameCase{"on_the_last_shown_line", 398, true, true},
-                      MidFrameCase{"below_the_shown_lines", 402, false, true}),
-    [](const ::testing::TestParamInfo<MidFrameCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, ChangedFramesMidFrame,
+                         ::testing::Values(MidFrameCase{"halfway_down", 200, true, true},
+                                           MidFrameCase{"on_the_last_shown_line", 398, true, true},
+                                           MidFrameCase{"below_the_shown_lines", 402, false, true}),
+                         [](const ::testing::TestParamInfo<MidFrameCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(ChangedFramesTest, VisibleCursorChangesEveryEightFrames) {
   write_indexed(vga, kCrtc, 0x0A, 0x0D);
@@ -541,6 +577,128 @@ TEST_F(ChangedFramesTest, BlinkingCellChangesEverySixteenFramesWhileBlinkIsEnabl
   frame_changed(49);
   for (std::uint64_t frame = 50; frame < 70; ++frame) {
     EXPECT_FALSE(frame_changed(frame)) << "frame " << frame;
+  }
+}
+
+// Which lines of frames 2 and 3 may differ from the frame before, after a
+// write made while the beam draws frame 2 (or before it).
+TEST_F(ChangedFramesTest, TheLinesThatMayChangeAreThoseShowingWhatWasWritten) {
+  struct Case {
+    const char* name;
+    int line;
+    std::function<void(Vga&, MachineTime)> write;
+    std::optional<FrameLines> frame_2;
+    std::optional<FrameLines> frame_3;
+  };
+  const Case cases[] = {
+      {"a cell of row 10, before the frame", -1,
+       [](Vga& vga, MachineTime when) { testing::put_cell(vga, 10 * 80 + 5, 'x', 0x07, when); },
+       FrameLines{160, 175}, std::nullopt},
+      // Row 2 is drawn before the write, row 20 after it: the frame after
+      // shows row 2 as it now is.
+      {"cells of rows 2 and 20, halfway down", 200,
+       [](Vga& vga, MachineTime when) {
+         testing::put_cell(vga, 2 * 80, 'x', 0x07, when);
+         testing::put_cell(vga, 20 * 80, 'x', 0x07, when);
+       },
+       FrameLines{32, 335}, FrameLines{32, 335}},
+      {"a cell no line shows", -1,
+       [](Vga& vga, MachineTime when) { testing::put_cell(vga, 5000, 'x', 0x07, when); },
+       std::nullopt, std::nullopt},
+      {"a glyph", -1, [](Vga& vga, MachineTime) { vga.set_plane_byte(2, 'A' * 32 + 3, 0x55); },
+       FrameLines{}, std::nullopt},
+      {"the preset row scan, halfway down", 200,
+       [](Vga& vga, MachineTime when) { write_indexed(vga, kCrtc, 0x08, 3, when); }, std::nullopt,
+       FrameLines{}},
+      {"the place of the hidden cursor, halfway down", 200,
+       [](Vga& vga, MachineTime when) { write_indexed(vga, kCrtc, 0x0F, 0x55, when); },
+       std::nullopt, std::nullopt},
+      {"a DAC entry, halfway down", 200,
+       [](Vga& vga, MachineTime when) { testing::set_dac(vga, 0, 63, 63, 63, when); }, FrameLines{},
+       FrameLines{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vga.reset();
+    SetUp();
+    const MachineTime when =
+        c.line < 0 ? start_of(2) - 1000 : line_start_time(first_line_of_frame(2) + c.line) + 1000;
+    vga.advance_to(when, front_end);
+    c.write(vga, when);
+    frame_changed(2);
+    EXPECT_EQ(front_end.frames.back().changed_lines, c.frame_2) << "frame 2";
+    frame_changed(3);
+    EXPECT_EQ(front_end.frames.back().changed_lines, c.frame_3) << "frame 3";
+  }
+}
+
+// A front end that keeps the picture of every frame presented, so that the
+// adapter renders each only where it may have changed.
+class EveryPictureFrontEnd final : public FrontEnd {
+ public:
+  void present(const PresentedFrame& frame) override { pictures.push_back(frame.image()); }
+  void synchronize(MachineTime, Keyboard&) override {}
+  MachineTime wait_for_key(MachineTime now, Keyboard&, KeyWait) override { return now; }
+
+  std::vector<FrameImage> pictures;
+};
+
+// Writes of every kind, some while the beam draws, from frame 2 to frame 11.
+void WriteThroughFrames(Vga& vga, FrontEnd& front_end, std::uint64_t last_frame) {
+  struct Write {
+    std::uint64_t frame;
+    int line;
+    std::function<void(Vga&, MachineTime)> write;
+  };
+  const Write writes[] = {
+      {2, 0,
+       [](Vga& vga, MachineTime when) {
+         for (int column = 0; column < 80; column += 3)
+           testing::put_cell(vga, 3 * 80 + column, 'a' + column % 26, 0x1E, when);
+       }},
+      {3, 200,
+       [](Vga& vga, MachineTime when) {
+         testing::put_cell(vga, 2 * 80 + 4, 'x', 0x4F, when);
+         testing::put_cell(vga, 20 * 80 + 4, 'y', 0x2F, when);
+       }},
+      {4, 10, [](Vga& vga, MachineTime) { vga.set_plane_byte(2, 'r' * 32 + 5, 0xFF); }},
+      // Shown in frame 5 and undone after its row was drawn.
+      {5, 100,
+       [](Vga& vga, MachineTime when) { testing::put_cell(vga, 10 * 80, 'z', 0x70, when); }},
+      {5, 300,
+       [](Vga& vga, MachineTime when) { testing::put_cell(vga, 10 * 80, ' ', 0x07, when); }},
+      {7, 50, [](Vga& vga, MachineTime) { set_start_address(vga, 80); }},
+      {9, 390,
+       [](Vga& vga, MachineTime when) { testing::put_cell(vga, 25 * 80, 'w', 0x0F, when); }},
+      {10, 120, [](Vga& vga, MachineTime when) { testing::set_dac(vga, 7, 63, 0, 0, when); }},
+      {11, 0,
+       [](Vga& vga, MachineTime when) { testing::put_cell(vga, 24 * 80 + 8, 'b', 0x8E, when); }},
+  };
+  for (const Write& w : writes) {
+    if (w.frame > last_frame)
+      break;
+    const MachineTime when = line_start_time(first_line_of_frame(w.frame) + w.line) + 1000;
+    vga.advance_to(when, front_end);
+    w.write(vga, when);
+  }
+  vga.advance_to(line_start_time(first_line_of_frame(last_frame) + kRetraceStartLine), front_end);
+}
+
+TEST(ChangedFrames, APictureRenderedOnlyWhereItMayHaveChangedIsThePictureRenderedWhole) {
+  constexpr std::uint64_t kLastFrame = 20;
+  Vga vga;
+  testing::set_up_text_screen(vga);
+  EveryPictureFrontEnd every_picture;
+  WriteThroughFrames(vga, every_picture, kLastFrame);
+  ASSERT_EQ(every_picture.pictures.size(), kLastFrame + 1);
+  for (std::uint64_t frame = 2; frame <= kLastFrame; ++frame) {
+    // An adapter asked for no picture before renders it whole.
+    Vga whole;
+    testing::set_up_text_screen(whole);
+    RecordingFrontEnd one_picture(frame);
+    WriteThroughFrames(whole, one_picture, frame);
+    EXPECT_TRUE(every_picture.pictures[frame].rgba == one_picture.kept_picture->rgba)
+        << "frame " << frame;
   }
 }
 

@@ -142,8 +142,15 @@ void WindowFrontEnd::release() {
 void WindowFrontEnd::present(const machine::PresentedFrame& frame) {
   if (!frame.changed() && shown_)
     return;
+  // When the picture shown is the frame before's, only the lines the adapter
+  // may have changed since need a look.
+  const std::optional<machine::FrameLines> changed =
+      shown_is_frame_before_ ? frame.changed_lines() : machine::FrameLines{};
+  if (!changed)
+    return;
   const machine::FrameImage& image = frame.image();
-  const std::optional<LineSpan> lines = lines_differing(image);
+  const std::optional<LineSpan> lines = lines_differing(image, {changed->first, changed->last});
+  shown_is_frame_before_ = true;
   // A frame that looks like the one shown is neither waited for nor drawn.
   if (!lines)
     return;
@@ -202,10 +209,11 @@ void WindowFrontEnd::finish() {
   }
 }
 
-std::optional<LineSpan> WindowFrontEnd::lines_differing(const machine::FrameImage& image) const {
+std::optional<LineSpan> WindowFrontEnd::lines_differing(const machine::FrameImage& image,
+                                                        LineSpan within) const {
   if (!shown_)
     return LineSpan{0, machine::kFrameHeight - 1};
-  return ChangedLines(*shown_, image);
+  return ChangedLines(*shown_, image, within);
 }
 
 bool WindowFrontEnd::upload(const machine::FrameImage& image, LineSpan lines) {
@@ -223,6 +231,8 @@ bool WindowFrontEnd::upload_current_picture() {
   if (!current_)
     current_ = std::make_unique<machine::FrameImage>();
   vga_->render(*current_);
+  // Drawn from the adapter as it stands, it may show what no frame has yet.
+  shown_is_frame_before_ = false;
   const std::optional<LineSpan> lines = lines_differing(*current_);
   return lines && upload(*current_, *lines);
 }

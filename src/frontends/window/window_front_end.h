@@ -90,9 +90,10 @@ class WindowFrontEnd final : public InteractiveFrontEnd {
   // Brings the window inside the screen's usable area with its frame, now
   // that the frame is known; returns the whole scale it has.
   int fit_window_to_screen(PixelRect usable);
-  // The lines in which `image` differs from the picture shown; all of them
-  // before the first picture.
-  std::optional<LineSpan> lines_differing(const machine::FrameImage& image) const;
+  // The lines among `within` in which `image` differs from the picture
+  // shown; all of them before the first picture.
+  std::optional<LineSpan> lines_differing(const machine::FrameImage& image,
+                                          LineSpan within = {0, machine::kFrameHeight - 1}) const;
   // Writes lines `lines` of `image` into the picture shown and sends them to
   // the renderer; false when it cannot take them.
   bool upload(const machine::FrameImage& image, LineSpan lines);
@@ -117,6 +118,8 @@ class WindowFrontEnd final : public InteractiveFrontEnd {
   const machine::Vga* vga_ = nullptr;
   // The frame the texture shows; none before the first.
   std::unique_ptr<machine::FrameImage> shown_;
+  // The picture shown is the last frame presented.
+  bool shown_is_frame_before_ = false;
   // The adapter's picture as it stands, rendered while the program waits.
   std::unique_ptr<machine::FrameImage> current_;
   RealTimePacing pacing_;

@@ -52,13 +52,14 @@ void ClearAround(SDL_Renderer* renderer, PixelRect place) {
   }
 }
 
-std::optional<LineSpan> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b) {
-  int first = 0;
-  while (first < machine::kFrameHeight && SameLine(a, b, first))
+std::optional<LineSpan> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b,
+                                     LineSpan within) {
+  int first = within.first;
+  while (first <= within.last && SameLine(a, b, first))
     ++first;
-  if (first == machine::kFrameHeight)
+  if (first > within.last)
     return std::nullopt;
-  int last = machine::kFrameHeight - 1;
+  int last = within.last;
   while (SameLine(a, b, last))
     --last;
   return LineSpan{first, last};

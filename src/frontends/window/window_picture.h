@@ -56,7 +56,8 @@ std::unique_ptr<WindowPicture> CreateWindowPicture(SDL_Renderer* renderer, Pictu
 // the rest, so that the whole output is drawn without drawing it twice.
 void ClearAround(SDL_Renderer* renderer, PixelRect place);
 
-// The frame lines in which `a` and `b` differ, if any.
-std::optional<LineSpan> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b);
+// The frame lines among `within` in which `a` and `b` differ, if any.
+std::optional<LineSpan> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b,
+                                     LineSpan within = {0, machine::kFrameHeight - 1});
 
 }  // namespace vel3::frontends
