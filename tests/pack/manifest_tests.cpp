@@ -115,6 +115,10 @@ TEST_F(ManifestFindings, ErrorsNameTheManifestLineAndColumn) {
          s[3].entries[0].source = "long.txt";
        },
        nullptr, "long.txt", 0, 10, "256 rows; the viewer shows at most 255"},
+      // A character beyond ASCII is no whitespace between a key and its value.
+      {"a character beyond ASCII after the equals sign", nullptr,
+       [](std::string& t) { Replace(t, "title = \"Fixture\"", "title = \xC3\xA9\"Fixture\""); },
+       "title = \xC3\xA9", 0, 9, "could not determine value type"},
       {"not TOML", nullptr,
        [](std::string& t) { Replace(t, "title = \"Fixture\"", "title = \"Fixture"); },
        "title = \"Fixture", 0, 17, "Error while parsing string"},
