@@ -18,6 +18,8 @@ void RealTimePacing::keep_pace(machine::MachineTime now, const InputWait& wait_f
 }
 
 bool RealTimePacing::catch_up(machine::MachineTime now, const InputWait& wait_for_input) {
+  if (reached_ && now <= *reached_)
+    return false;
   for (;;) {
     const std::chrono::nanoseconds left = clock_.time_until(now);
     if (left.count() <= 0)
@@ -41,7 +43,8 @@ machine::MachineTime RealTimePacing::block_for_input(
   const auto start = std::chrono::steady_clock::now();
   wait_for_input(timeout);
   const auto waited = std::chrono::steady_clock::now() - start;
-  return now + std::chrono::duration_cast<std::chrono::nanoseconds>(waited).count();
+  reached_ = now + std::chrono::duration_cast<std::chrono::nanoseconds>(waited).count();
+  return *reached_;
 }
 
 }  // namespace vel3::frontends

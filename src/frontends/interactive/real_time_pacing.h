@@ -44,6 +44,12 @@ class RealTimePacing {
   bool catch_up(machine::MachineTime now, const InputWait& wait_for_input);
 
   machine::RealClock clock_;
+  // The machine time the last wait for input ended at, which the wall clock
+  // has reached. The machine passes the frames before it afterwards, late by
+  // design: they must not make the clock count afresh from one of them, which
+  // would put the time reached as far ahead of the wall clock as the wait was
+  // long, to be slept through with the reader frozen.
+  std::optional<machine::MachineTime> reached_;
 };
 
 }  // namespace vel3::frontends
