@@ -22,9 +22,10 @@ seconds=${2:-10}
 vel3=$build/src/app/vel3
 issue=$build/issue
 ticks_per_second=$(getconf CLK_TCK)
-# Time for the title to fade in, and for the title to slide out and the menu
-# to come in after Enter.
-title_settles=3
+# Time for the title to come in (the screen fades out, then the title fades
+# in: about 4 s), and for the title to slide out and the menu to come in after
+# Enter.
+title_settles=5
 menu_settles=4
 # Time for the menu to give way to the first section's list after Enter.
 section_settles=6
