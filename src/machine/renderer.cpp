@@ -1,5 +1,6 @@
 #include "machine/renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -225,6 +226,13 @@ void render_lines(const RenderInput& input, std::uint8_t* pixels) {
 
 void render_frame(const RenderInput& input, FramePixels rgba) {
   render_lines<RgbaPixels>(input, rgba.data());
+}
+
+IndexedColours indexed_colours(const TextColourPixels& text_colours) {
+  IndexedColours colours{};
+  std::copy(text_colours.begin(), text_colours.end(), colours.begin());
+  colours[kBlackIndex] = rgba_pixel(0, 0, 0);
+  return colours;
 }
 
 void render_frame_indices(const RenderInput& input, FrameIndices indices) {

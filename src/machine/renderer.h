@@ -7,6 +7,7 @@
 // scan line shows memory, registers and DAC as they stood when the beam began
 // it.
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -37,8 +38,14 @@ void render_frame(const RenderInput& input, FramePixels rgba);
 // right of an 8-dot display, a screen switched off.
 inline constexpr std::uint8_t kBlackIndex = 16;
 
+// The pixels that the values of render_frame_indices stand for: the sixteen
+// text colours, then black.
+using IndexedColours = std::array<std::uint32_t, kBlackIndex + 1>;
+IndexedColours indexed_colours(const TextColourPixels& text_colours);
+
 // The frame as each pixel's text colour (0-15) or kBlackIndex, for a frame
-// of one palette: input.palettes[0].pixels are the colours these stand for.
+// of one palette: indexed_colours(input.palettes[0].pixels) are the pixels
+// these stand for.
 void render_frame_indices(const RenderInput& input, FrameIndices indices);
 
 }  // namespace vel3::machine

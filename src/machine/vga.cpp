@@ -121,10 +121,20 @@ struct Vga::State {
   // before this one.
   PlaneChanges changes_taken_at_frame_before;
 
-  // What the renderer needs to draw the frame in progress with the registers
-  // as they stand and one palette, for tools and tests.
-  RenderInput input_as_it_stands(const DisplayRegisters& registers,
-                                 const LinePalette& palette) const;
+  // The registers as they stand (the start address too, not as latched) and
+  // the one palette they and the DAC give: the frame in progress as tools and
+  // tests draw it.
+  struct StillFrame {
+    DisplayRegisters registers;
+    LinePalette palette;
+  };
+  StillFrame still_frame() const {
+    const DisplayRegisters registers = display_registers(crtc.start_address());
+    return {registers, {0, text_colour_pixels(registers, dac.colours())}};
+  }
+  RenderInput input_of(const StillFrame& still) const {
+    return {{still.registers, {}}, memory.planes(), {&still.palette, 1}, next_frame};
+  }
 
   bool crtc_answers_at(std::uint16_t port, std::uint16_t colour_port) const {
     return port == colour_port ||
@@ -562,24 +572,15 @@ std::array<std::uint8_t, 4000> Vga::visible_cells() const {
                      s.memory.planes());
 }
 
-RenderInput Vga::State::input_as_it_stands(const DisplayRegisters& registers,
-                                           const LinePalette& palette) const {
-  return {{registers, {}}, memory.planes(), {&palette, 1}, next_frame};
-}
-
 void Vga::render(FramePixels rgba) const {
-  const State& s = *state_;
-  const DisplayRegisters registers = s.display_registers(s.crtc.start_address());
-  const LinePalette palette{0, text_colour_pixels(registers, s.dac.colours())};
-  render_frame(s.input_as_it_stands(registers, palette), rgba);
+  const State::StillFrame still = state_->still_frame();
+  render_frame(state_->input_of(still), rgba);
 }
 
-TextColourPixels Vga::render_indices(FrameIndices indices) const {
-  const State& s = *state_;
-  const DisplayRegisters registers = s.display_registers(s.crtc.start_address());
-  const LinePalette palette{0, text_colour_pixels(registers, s.dac.colours())};
-  render_frame_indices(s.input_as_it_stands(registers, palette), indices);
-  return palette.pixels;
+IndexedColours Vga::render_indices(FrameIndices indices) const {
+  const State::StillFrame still = state_->still_frame();
+  render_frame_indices(state_->input_of(still), indices);
+  return indexed_colours(still.palette.pixels);
 }
 
 DisplayRegisters Vga::display_registers() const {

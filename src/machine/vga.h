@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "machine/frame.h"
-#include "machine/vga_colours.h"
+#include "machine/renderer.h"
 #include "machine/vga_dac.h"
 #include "machine/vga_display_registers.h"
 
@@ -72,8 +72,8 @@ class Vga {
   void render(FramePixels rgba) const;
   void render(FrameImage& image) const { render(image.rgba); }
   // The same frame as each pixel's text colour (see render_frame_indices);
-  // returns the pixels the sixteen colours show as.
-  TextColourPixels render_indices(FrameIndices indices) const;
+  // returns the pixels its values stand for.
+  IndexedColours render_indices(FrameIndices indices) const;
 
   // The registers (with the start address as it stands, not as latched) and
   // the DAC table now, for front ends that draw cells in colours of their own

@@ -1,6 +1,5 @@
 #include "machine/vga_memory.h"
 
-#include <algorithm>
 #include <bit>
 #include <optional>
 #include <utility>
@@ -181,7 +180,7 @@ void VideoPlanes::store(int plane, std::uint16_t offset, std::uint8_t value) {
   byte = value;
   ++change_count_;
   if (plane < 2) {
-    changes_.add({.cells = CellSpan{offset, offset}});
+    changes_.add_cell(offset);
   } else {
     changes_.character_maps = true;
   }
@@ -200,9 +199,8 @@ void VideoPlanes::keep_write(int plane, std::uint16_t offset, std::uint8_t befor
 
 void PlaneChanges::add(const PlaneChanges& more) {
   if (more.cells) {
-    cells = cells ? CellSpan{std::min(cells->first, more.cells->first),
-                             std::max(cells->last, more.cells->last)}
-                  : more.cells;
+    add_cell(more.cells->first);
+    add_cell(more.cells->last);
   }
   character_maps = character_maps || more.character_maps;
 }

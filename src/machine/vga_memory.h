@@ -13,6 +13,7 @@
 // B8000h then reaches 16384 cells. Plane 2 holds the character maps and is
 // read by the renderer at its own offsets, whatever the host addressing.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,10 @@ struct PlaneChanges {
   std::optional<CellSpan> cells = std::nullopt;
   bool character_maps = false;
 
+  void add_cell(std::uint16_t offset) {
+    cells = cells ? CellSpan{std::min(cells->first, offset), std::max(cells->last, offset)}
+                  : CellSpan{offset, offset};
+  }
   void add(const PlaneChanges& more);
 };
 

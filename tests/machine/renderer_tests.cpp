@@ -478,11 +478,11 @@ TEST_F(RendererTest, TextColourIndicesShowThePictureThePixelsShow) {
                         Case{"the screen off", 0x20}}) {
     write_indexed(vga, kSequencer, 0x01, c.clocking_mode);
     const FrameImage& frame = rendered();
-    const TextColourPixels colours = vga.render_indices(*indices);
+    const IndexedColours colours = vga.render_indices(*indices);
     int differing = 0;
     for (std::size_t at = 0; at < kFramePixelCount; ++at) {
       const std::uint8_t index = (*indices)[at];
-      const std::uint32_t shown = index == kBlackIndex ? rgba_pixel(0, 0, 0) : colours.at(index);
+      const std::uint32_t shown = colours.at(index);
       std::uint32_t drawn = 0;
       std::memcpy(&drawn, &frame.rgba[at * 4], 4);
       differing += shown != drawn;

@@ -170,7 +170,7 @@ IndexedPicture RenderRows(const std::vector<TextArtRow>& rows, const RenderOptio
   // A screen of 25 rows at a time, each drawn straight into its place.
   ReserveMapped(picture.indices, screens * machine::kFramePixelCount);
   picture.indices.resize(screens * machine::kFramePixelCount);
-  machine::TextColourPixels colours{};
+  machine::IndexedColours colours{};
   for (int screen = 0; screen < screens; ++screen) {
     // Every screen is set up alike: their colours are the same.
     colours = RenderTextArtIndices(
@@ -181,7 +181,6 @@ IndexedPicture RenderRows(const std::vector<TextArtRow>& rows, const RenderOptio
   }
   picture.indices.resize(static_cast<std::size_t>(picture.width) * picture.height);
   picture.colours.assign(colours.begin(), colours.end());
-  picture.colours.resize(machine::kBlackIndex + 1, machine::rgba_pixel(0, 0, 0));
   return picture;
 }
 

@@ -79,8 +79,8 @@ void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::F
   ScreenOfArt(rows, font, bit7).vga().render(rgba);
 }
 
-machine::TextColourPixels RenderTextArtIndices(std::span<const TextArtRow> rows, RenderFont font,
-                                               machine::FrameIndices indices, AttributeBit7 bit7) {
+machine::IndexedColours RenderTextArtIndices(std::span<const TextArtRow> rows, RenderFont font,
+                                             machine::FrameIndices indices, AttributeBit7 bit7) {
   return ScreenOfArt(rows, font, bit7).vga().render_indices(indices);
 }
 

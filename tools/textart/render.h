@@ -9,7 +9,6 @@
 
 #include "machine/frame.h"
 #include "machine/renderer.h"
-#include "machine/vga_colours.h"
 #include "tools/textart/text_art.h"
 
 namespace vel3::tools {
@@ -36,9 +35,8 @@ void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::F
                    AttributeBit7 bit7 = AttributeBit7::kBlink);
 
 // The same frame as each pixel's text colour, or machine::kBlackIndex (see
-// machine::render_frame_indices); returns the pixels the sixteen colours show
-// as.
-machine::TextColourPixels RenderTextArtIndices(std::span<const TextArtRow> rows, RenderFont font,
+// machine::render_frame_indices); returns the pixels its values stand for.
+machine::IndexedColours RenderTextArtIndices(std::span<const TextArtRow> rows, RenderFont font,
                                                machine::FrameIndices indices,
                                                AttributeBit7 bit7 = AttributeBit7::kBlink);
 

@@ -64,15 +64,13 @@ bool AllOpaque(std::span<const std::uint8_t> rgba) {
   return alphas == 0xFF;
 }
 
-// The picture as indices into its colours; nullopt when it has more than 256
-// or one that is not opaque.
+// An opaque picture as indices into its colours; nullopt when it has more
+// than 256.
 struct IndexedPixels {
   std::vector<std::uint8_t> indices;
   std::vector<std::uint32_t> colours;
 };
 std::optional<IndexedPixels> Indexed(std::span<const std::uint8_t> rgba) {
-  if (!AllOpaque(rgba))
-    return std::nullopt;
   ColourTable table;
   std::vector<std::uint8_t> indices(rgba.size() / 4);
   std::uint32_t last_colour = 0;
@@ -184,7 +182,9 @@ struct Encoding {
   png_structp png = nullptr;
   png_infop info = nullptr;
   std::vector<std::uint8_t> out;
+  // A palette image's row as packed, and the one before it.
   std::vector<std::uint8_t> row;
+  std::vector<std::uint8_t> row_above;
   Palette palette;
   std::string failure;
 };
@@ -248,29 +248,25 @@ bool UpFilterIsNearer(std::span<const std::uint8_t> row, std::span<const std::ui
 void WritePaletteImage(Encoding& e, int width, int height, std::span<const std::uint8_t> indices) {
   WriteHeader(e, width, height, e.palette.bits, PNG_COLOR_TYPE_PALETTE);
   const auto row_pixels = static_cast<std::size_t>(width);
-  // The rows are packed in turn into the two halves of `e.row`.
-  const std::size_t row_bytes = e.row.size() / 2;
-  std::uint8_t* row = e.row.data();
-  std::uint8_t* above = row + row_bytes;
   for (int y = 0; y < height; ++y) {
-    PackRow(&indices[y * row_pixels], row_pixels, e.palette.entries, e.palette.bits, row);
+    PackRow(&indices[y * row_pixels], row_pixels, e.palette.entries, e.palette.bits,
+            e.row.data());
     // Where rows of art repeat the colours of the row above, subtracting
-    // that row makes a file a third smaller; on other screens it costs a
-    // few per cent.
-    // The first row is written with both filters named, so that libpng sets
-    // up the row above for the rest; above it there are only zeros.
+    // that row makes a file a third smaller; on other screens it costs a few
+    // per cent. The first row is written with both filters named, so that
+    // libpng keeps the row above for the rest.
     if (y > 0) {
-      const bool up = UpFilterIsNearer({row, row_bytes}, {above, row_bytes});
+      const bool up = UpFilterIsNearer(e.row, e.row_above);
       png_set_filter(e.png, PNG_FILTER_TYPE_BASE, up ? PNG_FILTER_UP : PNG_FILTER_NONE);
     }
-    png_write_row(e.png, row);
-    std::swap(row, above);
+    png_write_row(e.png, e.row.data());
+    std::swap(e.row, e.row_above);
   }
   png_write_end(e.png, e.info);
 }
 
-void WriteTrueColourImage(Encoding& e, int width, int height, std::span<const std::uint8_t> rgba) {
-  const bool opaque = AllOpaque(rgba);
+void WriteTrueColourImage(Encoding& e, int width, int height, std::span<const std::uint8_t> rgba,
+                          bool opaque) {
   WriteHeader(e, width, height, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA);
   if (opaque) {
     // Alpha is dropped on the way out.
@@ -311,7 +307,8 @@ std::vector<std::uint8_t> EncodePalette(int width, int height,
                                         std::string& error) {
   Encoding e;
   e.palette = std::move(palette);
-  e.row.resize(2 * ((static_cast<std::size_t>(width) * e.palette.bits + 7) / 8));
+  e.row.resize((static_cast<std::size_t>(width) * e.palette.bits + 7) / 8);
+  e.row_above.resize(e.row.size());
   return Encode(e, error, [&] { WritePaletteImage(e, width, height, indices); });
 }
 
@@ -335,14 +332,16 @@ std::vector<std::uint8_t> EncodePng(int width, int height, std::span<const std::
     error = "picture size does not match its pixels";
     return {};
   }
-  if (const std::optional<IndexedPixels> indexed = Indexed(rgba)) {
+  const bool opaque = AllOpaque(rgba);
+  if (const std::optional<IndexedPixels> indexed =
+          opaque ? Indexed(rgba) : std::optional<IndexedPixels>()) {
     UsedColours every{};
     std::fill_n(every.begin(), indexed->colours.size(), true);
     return EncodePalette(width, height, indexed->indices, PaletteOf(indexed->colours, every),
                          error);
   }
   Encoding e;
-  return Encode(e, error, [&] { WriteTrueColourImage(e, width, height, rgba); });
+  return Encode(e, error, [&] { WriteTrueColourImage(e, width, height, rgba, opaque); });
 }
 
 std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
