@@ -102,15 +102,17 @@ TEST(KeyScript, ErrorsNameTheTokenAndItsPosition) {
   }
 }
 
-// A NUL in the token would cut the message short where it is printed.
-TEST(KeyScript, ErrorsShowUnprintableBytesOfTheTokenInHex) {
+// A NUL in the token would cut the message short where it is printed, an ESC
+// would be acted on by the terminal: controls are shown as code points, bytes
+// that are no UTF-8 in hex.
+TEST(KeyScript, ErrorsShowControlsAndStrayBytesOfTheTokenEscaped) {
   try {
     ParseKeyScript(std::string_view("Esc \0\x1Bh\xFF Esc", 12));
     ADD_FAILURE() << "accepted";
   } catch (const KeyScriptError& error) {
     EXPECT_EQ(error.token(), std::string_view("\0\x1Bh\xFF", 4));
     const std::string message = error.what();
-    EXPECT_NE(message.find("\"\\x00\\x1Bh\\xFF\" at position 5 of the key script"),
+    EXPECT_NE(message.find("\"U+0000U+001Bh\\xFF\" at position 5 of the key script"),
               std::string::npos)
         << message;
   }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "frontends/files/utf8_text.h"
 #include "pack_test.h"
 #include "tools/pack/issue_build.h"
 
@@ -216,6 +217,55 @@ TEST_F(IssueCheck, SumsUpWhatItCheckedAndListsTheEntriesAsTheReaderReadsThem) {
       << Listed(findings);
   EXPECT_EQ(tools::CheckedEntryLine(summary.entries[0]),
             "intro 1  Tarq1.Bin  (LoadEntry stops the magazine)");
+}
+
+// Every place of `text` where a terminal would act rather than show: a byte
+// below 20h other than a newline, DEL, a C1 character or a byte that is no
+// UTF-8 character's (a raw C1 byte among them). Empty when there is none.
+std::string ControlsIn(std::string_view text) {
+  std::string found;
+  std::size_t position = 0;
+  for (const char32_t character : frontends::DecodeUtf8(text)) {
+    const bool acted_on = character == frontends::kInvalidUtf8 ||
+                          (character < 0x20 && character != '\n') ||
+                          (character >= 0x7F && character <= 0x9F);
+    if (acted_on)
+      found += " at character " + std::to_string(position);
+    ++position;
+  }
+  return found;
+}
+
+// A title can retitle the terminal (OSC), clear it (CSI), or reprogram it
+// (DCS), in 7-bit or C1 form: none of it reaches the terminal.
+TEST_F(IssueCheck, ListsEntriesWithTheControlsOfTheirFieldsEscaped) {
+  const std::string hostile =
+      "\x1b]0;retitled\x07\x1b[2J\x1bP1$qm\x1b\\\x9b"
+      "2J\x9d"
+      "0;x\x9c\x90q\x9c\xc2\x9b\x7f\x01";
+  std::string index = ReadFile(issue_ / "Vel3.Dat");
+  for (const std::string_view field : {"entry ", "author ", "about "}) {
+    for (std::size_t at = index.find(field); at != std::string::npos;
+         at = index.find(field, at + hostile.size()))
+      index.replace(at, field.size(), hostile);
+  }
+  // The length of intro entry 1, after its description.
+  const std::string length = "intro 1\r\n2\r\n";
+  index.replace(index.find(length), length.size(), "intro 1\r\n2" + hostile + "\r\n");
+  WriteFile(issue_ / "Vel3.Dat", index);
+
+  EXPECT_EQ(RunPack("check --entries " + issue_.string(), output_parent_.path()), 1);
+  const std::string out = ReadFile(output_parent_.path() / "stdout.txt");
+  const std::string err = ReadFile(output_parent_.path() / "stderr.txt");
+  EXPECT_EQ(ControlsIn(out), "") << out;
+  EXPECT_EQ(ControlsIn(err), "") << err;
+  // The title cut to 30 characters, the author to 20, as the reader reads them.
+  EXPECT_NE(
+      out.find(R"(arti 1  Harbo.Bin  "arti U+001B]0;retitledU+0007U+001B[2JU+001BP1$qmU+001B\" )"
+               R"(by U+001B]0;retitledU+0007U+001B[2JU+001BP1$qmU+001B\\x9B2J\x9D0, 2 rows)"),
+      std::string::npos)
+      << out;
+  EXPECT_NE(err.find("error: the title holds the control byte 1Bh"), std::string::npos) << err;
 }
 
 }  // namespace

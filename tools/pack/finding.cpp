@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "frontends/files/shown_text.h"
+
 namespace vel3::tools {
 
 Finding MakeFinding(Severity severity, std::string file, int line, int column,
@@ -53,7 +55,7 @@ std::string FormatFinding(const Finding& finding) {
 
 void PrintFindings(const Findings& findings, std::ostream& out) {
   for (const Finding& finding : findings.list())
-    out << FormatFinding(finding) << '\n';
+    out << frontends::ShownText(FormatFinding(finding)) << '\n';
 }
 
 std::string Counted(long count, const std::string& one, const std::string& many) {

@@ -45,7 +45,8 @@ class Findings {
 // "FILE:LINE:COLUMN: SECTION entry N: error: MESSAGE", leaving out the parts
 // that the finding does not have.
 std::string FormatFinding(const Finding& finding);
-// One line per finding.
+// One line per finding, with what it quotes of a file shown as every message
+// shows it (frontends::ShownText).
 void PrintFindings(const Findings& findings, std::ostream& out);
 
 // "1 entry", "2,244 rows": the count with thousands marked, and the word for

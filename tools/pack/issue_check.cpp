@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/files/shown_text.h"
 #include "shell/section_table.h"
 #include "tools/pack/content_source.h"
 #include "tools/pack/entry_text.h"
@@ -206,8 +207,8 @@ std::string CheckedEntryLine(const CheckedEntry& entry) {
                      std::string(ContentFileNameOf(entry.key, entry.item).value_or("")) + "  ";
   if (!entry.read)
     return line + "(LoadEntry stops the magazine)";
-  return line + "\"" + entry.title + "\" by " + entry.author + ", " +
-         Counted(entry.rows, "row", "rows");
+  return frontends::ShownText(line + "\"" + entry.title + "\" by " + entry.author + ", " +
+                              Counted(entry.rows, "row", "rows"));
 }
 
 }  // namespace vel3::tools

@@ -37,7 +37,8 @@ CheckSummary CheckIssue(const std::filesystem::path& folder, Findings& findings)
 // "checked 50 entries in 7 sections: 1 error, 3 warnings".
 std::string CheckSummaryLine(const CheckSummary& summary, const Findings& findings);
 
-// "arti 2  Urdo.Bin  "The half-block trick" by ochre_wyrm, 40 rows".
+// "arti 2  Urdo.Bin  "The half-block trick" by ochre_wyrm, 40 rows", with the
+// title and author shown as every message shows a file's text.
 std::string CheckedEntryLine(const CheckedEntry& entry);
 
 }  // namespace vel3::tools

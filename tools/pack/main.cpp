@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/files/shown_text.h"
 #include "frontends/png/png_file.h"
 #include "tools/pack/finding.h"
 #include "tools/pack/issue_build.h"
@@ -22,6 +23,12 @@ namespace {
 // Exit statuses: 0 done (warnings allowed), 1 errors found, 2 usage.
 constexpr int kExitErrors = 1;
 constexpr int kExitUsage = 2;
+
+// One line of what the command did, shown as every message shows a file's
+// text: the names in it come from the command line and the manifest.
+void Say(const std::string& line) {
+  std::cout << vel3::frontends::ShownText("vel3-pack: " + line) << '\n';
+}
 
 int Report(const vel3::tools::Findings& findings, bool succeeded) {
   vel3::tools::PrintFindings(findings, std::cerr);
@@ -67,8 +74,8 @@ bool Render(const std::filesystem::path& drawn, const std::filesystem::path& pic
     findings.error(picture.string(), 0, 0, failure);
     return false;
   }
-  std::cout << "vel3-pack: drew " << what << " into " << picture.string() << " (" << width << "x"
-            << height << ")\n";
+  Say("drew " + what + " into " + picture.string() + " (" + std::to_string(width) + "x" +
+      std::to_string(height) + ")");
   return true;
 }
 
@@ -183,7 +190,7 @@ int main(int argc, char** argv) {
       vel3::tools::BuildSummary summary;
       const bool built = vel3::tools::BuildIssue(source, out, findings, &summary);
       if (built)
-        std::cout << "vel3-pack: " << vel3::tools::SummaryLine(summary) << '\n';
+        Say(vel3::tools::SummaryLine(summary));
       return Report(findings, built);
     }
     if (*check) {
@@ -193,7 +200,7 @@ int main(int argc, char** argv) {
           std::cout << vel3::tools::CheckedEntryLine(entry) << '\n';
       }
       const int status = Report(findings, true);
-      std::cout << "vel3-pack: " << vel3::tools::CheckSummaryLine(summary, findings) << '\n';
+      Say(vel3::tools::CheckSummaryLine(summary, findings));
       return status;
     }
     if (*render) {
@@ -212,9 +219,8 @@ int main(int argc, char** argv) {
       const vel3::tools::MadeFolder result =
           vel3::tools::BuildSite(site_folder, site_out, site_options, findings);
       if (result.written) {
-        std::cout << "vel3-pack: wrote the site of " << result.entries << " entries into "
-                  << site_out
-                  << (site_options.reader ? ", with the reader\n" : ", without a reader\n");
+        Say("wrote the site of " + std::to_string(result.entries) + " entries into " + site_out +
+            (site_options.reader ? ", with the reader" : ", without a reader"));
       }
       return Report(findings, result.written);
     }
@@ -222,8 +228,7 @@ int main(int argc, char** argv) {
       const vel3::tools::MadeFolder result = vel3::tools::ExportIssue(
           exported, export_out, formats, vel3::tools::SauceDateToday(), findings);
       if (result.written) {
-        std::cout << "vel3-pack: wrote " << result.entries << " entries into " << export_out
-                  << "\n";
+        Say("wrote " + std::to_string(result.entries) + " entries into " + export_out);
       }
       return Report(findings, result.written);
     }

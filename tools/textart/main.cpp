@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontends/files/output_file.h"
+#include "frontends/files/shown_text.h"
 #include "frontends/png/png_file.h"
 #include "tools/textart/render.h"
 #include "tools/textart/text_art.h"
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
     if (*render)
       WriteRendering(source, output, font);
   } catch (const std::exception& error) {
-    std::cerr << error.what() << "\n";
+    std::cerr << vel3::frontends::ShownText(error.what()) << "\n";
     return 1;
   }
   return 0;

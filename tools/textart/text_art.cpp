@@ -1,11 +1,11 @@
 #include "tools/textart/text_art.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "frontends/files/bounded_file.h"
+#include "frontends/files/shown_text.h"
+#include "frontends/files/utf8_text.h"
 #include "machine/cp437.h"
-#include "tools/textart/utf8_decoder.h"
 
 namespace vel3::tools {
 namespace {
@@ -20,29 +20,18 @@ std::string FormatWhat(const std::string& file, int line, int column, const std:
   return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
 }
 
-// C0, DEL and C1: a terminal acts on them instead of showing them.
-bool IsControl(char32_t character) {
-  return character < 0x20 || (character >= 0x7F && character <= 0x9F);
-}
-
-std::string CodePoint(char32_t character) {
-  char code_point[16];
-  std::snprintf(code_point, sizeof code_point, "U+%04X", static_cast<unsigned>(character));
-  return code_point;
-}
-
 // A character of the source as a message shows it: a control as its code point.
 void AppendShown(std::string& text, char32_t character) {
-  if (IsControl(character)) {
-    text += CodePoint(character);
+  if (frontends::IsControlCharacter(character)) {
+    text += frontends::CodePointName(character);
   } else {
     machine::AppendUtf8(text, character);
   }
 }
 
 std::string Describe(char32_t character) {
-  const std::string code_point = CodePoint(character);
-  if (IsControl(character))
+  const std::string code_point = frontends::CodePointName(character);
+  if (frontends::IsControlCharacter(character))
     return code_point;
   std::string text = "\"";
   machine::AppendUtf8(text, character);
@@ -93,7 +82,7 @@ class LineConverter {
   }
 
   char32_t Checked(const std::vector<char32_t>& characters, std::size_t index) const {
-    if (characters[index] == kInvalidUtf8)
+    if (characters[index] == frontends::kInvalidUtf8)
       Fail(static_cast<int>(index) + 1, "invalid UTF-8");
     return characters[index];
   }
@@ -172,7 +161,7 @@ std::vector<TextArtRow> ConvertTextArt(std::string_view source, const std::strin
     if (end != std::string_view::npos && !text.empty() && text.back() == '\r') {
       text.remove_suffix(1);
     }
-    rows.push_back(converter.Convert(DecodeUtf8(text), ++line));
+    rows.push_back(converter.Convert(frontends::DecodeUtf8(text), ++line));
     if (end == std::string_view::npos)
       break;
     start = end + 1;

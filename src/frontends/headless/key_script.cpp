@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "frontends/files/shown_text.h"
 #include "frontends/interactive/pc_keys.h"
 
 namespace vel3::frontends {
@@ -72,22 +73,11 @@ std::vector<Token> SplitTokens(std::string_view script) {
 // The most of a token a message shows: enough to find it in the script.
 constexpr std::size_t kMostQuotedCharacters = 40;
 
-// The token as a message shows it: a byte that is not printable ASCII (a NUL
-// would cut the message short where it is printed) as \xNN, and a long one
-// cut after its first 40 characters.
+// The token as a message shows it: as every message shows a file's text,
+// and a long one cut after its first 40 bytes.
 std::string Quoted(std::string_view text) {
-  std::string quoted;
-  const bool cut = text.size() > kMostQuotedCharacters;
-  for (const char c : text.substr(0, kMostQuotedCharacters)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte <= 0x7E) {
-      quoted += c;
-    } else {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      quoted += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0x0F]};
-    }
-  }
-  if (cut)
+  std::string quoted = ShownText(text.substr(0, kMostQuotedCharacters));
+  if (text.size() > kMostQuotedCharacters)
     quoted += "...";
   return quoted;
 }
