@@ -51,8 +51,8 @@ bool ReadAll(int fd, void* data, std::size_t length) {
 }
 
 template <typename Ready>
-bool WaitUntil(Ready ready) {
-  const auto give_up = std::chrono::steady_clock::now() + kPatience;
+bool WaitUntil(Ready ready, std::chrono::seconds patience = kPatience) {
+  const auto give_up = std::chrono::steady_clock::now() + patience;
   while (!ready()) {
     if (std::chrono::steady_clock::now() > give_up)
       return false;
@@ -224,6 +224,11 @@ std::string PtyRun::output() const {
 
 bool PtyRun::wait_for_output(const std::function<bool(const std::string&)>& ready) const {
   return WaitUntil([&] { return ready(output()); });
+}
+
+bool PtyRun::wait_for_output(const std::function<bool(const std::string&)>& ready,
+                             std::chrono::seconds patience) const {
+  return WaitUntil([&] { return ready(output()); }, patience);
 }
 
 std::optional<std::string> PtyRun::read_report(std::size_t count) const {

@@ -13,6 +13,7 @@
 #include <termios.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -57,6 +58,9 @@ class PtyRun {
   std::string output() const;
   // Waits (a few seconds at most) until the output satisfies `ready`.
   bool wait_for_output(const std::function<bool(const std::string&)>& ready) const;
+  // The same for a program that takes its time: at most `patience`.
+  bool wait_for_output(const std::function<bool(const std::string&)>& ready,
+                       std::chrono::seconds patience) const;
   // Reads `count` bytes that the program wrote to `report_fd`; nullopt when
   // they do not come within a few seconds.
   std::optional<std::string> read_report(std::size_t count) const;

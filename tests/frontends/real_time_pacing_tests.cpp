@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,13 +34,36 @@ TEST(RealTimePacing, AfterALongWaitForAKeyTheMachineGoesOnAtOnce) {
   };
   RealTimePacing pacing;
   pacing.keep_pace(0, key_after_the_wait);
-  const machine::MachineTime resumed = pacing.block_for_input(0, std::nullopt, key_after_the_wait);
+  const machine::MachineTime resumed = pacing.block_for_input(
+      0, std::nullopt, [] {}, key_after_the_wait);
   ASSERT_GE(resumed, waited.count() * kNanosecondsPerMs);
   // A changed frame from the start of the wait, then the time reached.
   pacing.keep_pace(14 * kNanosecondsPerMs, key_after_the_wait);
   pacing.keep_pace(resumed, key_after_the_wait);
   for (const milliseconds sleep : sleeps)
     EXPECT_LT(sleep, machine::RealClock::kMaximumLag) << "a sleep of " << sleep.count() << " ms";
+}
+
+// A program that waits for a key has stopped the machine short of the frame
+// that would show what it drew last: the wait shows the screen once the wall
+// clock has reached it, and only then sleeps, for as long as no key comes.
+TEST(RealTimePacing, AWaitForAKeyShowsTheScreenWhenItIsDueAndThenSleeps) {
+  std::vector<std::string> events;
+  const RealTimePacing::InputWait wait = [&](auto timeout) {
+    events.push_back(timeout ? "catch up" : "sleep until a key");
+    if (timeout)
+      std::this_thread::sleep_for(*timeout);
+    return !timeout.has_value();
+  };
+  RealTimePacing pacing;
+  pacing.keep_pace(0, wait);
+  events.clear();
+  pacing.block_for_input(
+      20 * kNanosecondsPerMs, std::nullopt, [&] { events.push_back("show"); }, wait);
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events[events.size() - 3], "catch up");
+  EXPECT_EQ(events[events.size() - 2], "show");
+  EXPECT_EQ(events.back(), "sleep until a key");
 }
 
 }  // namespace

@@ -31,9 +31,11 @@ bool RealTimePacing::catch_up(machine::MachineTime now, const InputWait& wait_fo
 
 machine::MachineTime RealTimePacing::block_for_input(
     machine::MachineTime now, std::optional<machine::MachineTime> next_change,
-    const InputWait& wait_for_input) {
+    const std::function<void()>& show, const InputWait& wait_for_input) {
+  const bool input_came = catch_up(now, wait_for_input);
+  show();
   // Input that came while catching up may be the key waited for.
-  if (catch_up(now, wait_for_input))
+  if (input_came)
     return now;
   std::optional<std::chrono::milliseconds> timeout;
   if (next_change) {

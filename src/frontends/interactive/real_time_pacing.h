@@ -8,6 +8,11 @@
 // waiting for a key sleeps until a key comes or the next blink turn that
 // shows on the screen; with nothing blinking, until a key comes.
 //
+// A program that waits for a key stops the machine short of the frame that
+// would show what it has just drawn. So the screen as the program leaves it
+// is shown once the wall clock reaches the wait, before the sleep: every
+// change is on the screen when it is due, whether or not a key comes.
+//
 // Every sleep is a wait for the front end's input, so that keys are as
 // prompt as the front end can take them.
 
@@ -31,12 +36,14 @@ class RealTimePacing {
   // when input came meanwhile.
   void keep_pace(machine::MachineTime now, const InputWait& wait_for_input);
 
-  // Catches up with the wall clock, then waits for input until machine time
+  // Catches up with the wall clock, calls `show` to bring the screen up to
+  // the adapter as it stands, then waits for input until machine time
   // `next_change`, the next moment the screen changes by itself (none: until
   // input comes). Returns the machine time reached: `now` plus the wall time
   // it waited.
   machine::MachineTime block_for_input(machine::MachineTime now,
                                        std::optional<machine::MachineTime> next_change,
+                                       const std::function<void()>& show,
                                        const InputWait& wait_for_input);
 
  private:

@@ -88,11 +88,13 @@ machine::MachineTime TerminalFrontEnd::wait_for_key(machine::MachineTime now,
   }
   const std::optional<machine::MachineTime> next_change =
       vga_ != nullptr ? NextBlinkTurnShown(*vga_, now) : std::nullopt;
-  return pacing_.block_for_input(now, next_change, [&](auto timeout) {
-    const bool came = wait_for_input(timeout);
-    deliver(keyboard);
-    return came;
-  });
+  return pacing_.block_for_input(
+      now, next_change, [this] { draw(); },
+      [&](auto timeout) {
+        const bool came = wait_for_input(timeout);
+        deliver(keyboard);
+        return came;
+      });
 }
 
 void TerminalFrontEnd::finish() {

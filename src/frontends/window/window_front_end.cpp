@@ -183,14 +183,15 @@ machine::MachineTime WindowFrontEnd::wait_for_key(machine::MachineTime now,
     handle_events(keyboard, nullptr);
     return now;
   }
-  // The picture as the program left it, which no frame may have shown yet:
-  // the wait can last until a key comes.
-  if (upload_current_picture())
-    draw(Drawing::kChanges);
+  // The picture as the program left it, which no frame may have shown yet.
+  const auto show = [this] {
+    if (upload_current_picture())
+      draw(Drawing::kChanges);
+  };
   // A redraw the window system asks for (exposed, resized) comes as an event.
   const std::optional<machine::MachineTime> next_change =
       vga_ != nullptr ? NextBlinkTurnShown(*vga_, now) : std::nullopt;
-  return pacing_.block_for_input(now, next_change, wait_for_events);
+  return pacing_.block_for_input(now, next_change, show, wait_for_events);
 }
 
 void WindowFrontEnd::finish() {
