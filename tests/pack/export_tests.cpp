@@ -206,6 +206,34 @@ TEST_F(ExportCommand, BuildingTheAnsiExportGivesTheBundledIssueAgainByteForByte)
   EXPECT_EQ(compared, 52u);
 }
 
+// Content files may hold rows past the count the index states: the viewer
+// never shows them. The export keeps both the rows and the count.
+TEST_F(ExportCommand, BuildingTheAnsiExportKeepsTheRowsTheIndexStates) {
+  IssueFolder sources;
+  WriteSourceFolder(sources, FixtureSections());
+  const fs::path issue = work_.path() / "issue";
+  ASSERT_EQ(Run("build " + sources.path().string() + " " + issue.string()), 0) << Err();
+  std::string index = ReadFile(issue / "Vel3.Dat");
+  for (const std::string_view stated : {"about intro 1\r\n2\r\n", "about bb5 2\r\n3\r\n"}) {
+    const std::size_t at = index.find(stated);
+    ASSERT_NE(at, std::string::npos) << stated;
+    index[at + stated.size() - 3] = '1';
+  }
+  std::ofstream(issue / "Vel3.Dat", std::ios::binary | std::ios::trunc) << index;
+
+  ASSERT_EQ(Run("export " + issue.string() + " " + exported_.string() + " --ansi"), 0) << Err();
+  const std::string manifest = ReadFile(exported_ / "issue.toml");
+  EXPECT_NE(manifest.find("source = \"intro-1.ans\"\nrows = 1\n"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("source = \"intro-2.ans\"\n\n"), std::string::npos) << manifest;
+  const fs::path rebuilt = work_.path() / "rebuilt";
+  ASSERT_EQ(Run("build " + exported_.string() + " " + rebuilt.string()), 0) << Err();
+  for (const fs::directory_entry& file : fs::directory_iterator(issue)) {
+    EXPECT_EQ(ReadFile(rebuilt / file.path().filename()), ReadFile(file.path()))
+        << file.path().filename();
+  }
+  EXPECT_EQ(ReadFile(rebuilt / "Vel3.Dat"), index);
+}
+
 TEST_F(ExportCommand, WantsAFormat) {
   EXPECT_EQ(Run("export " + std::string(VEL3_BUNDLED_ISSUE) + " " + exported_.string()), 2);
   EXPECT_NE(Err().find("give --text, --ansi or both"), std::string::npos) << Err();

@@ -115,6 +115,21 @@ TEST_F(ManifestFindings, ErrorsNameTheManifestLineAndColumn) {
          s[3].entries[0].source = "long.txt";
        },
        nullptr, "long.txt", 0, 10, "256 rows; the viewer shows at most 255"},
+      {"rows stated beyond the source's", nullptr,
+       [](std::string& t) {
+         Replace(t, "source = \"one.txt\"\n", "source = \"one.txt\"\nrows = 3\n");
+       },
+       "rows = 3", 0, 8, "\"rows\" is 3; one.txt has 2 rows, and the index states from 1"},
+      {"no rows stated", nullptr,
+       [](std::string& t) {
+         Replace(t, "source = \"one.txt\"\n", "source = \"one.txt\"\nrows = 0\n");
+       },
+       "rows = 0", 0, 8, "\"rows\" is 0"},
+      {"rows that are no number", nullptr,
+       [](std::string& t) {
+         Replace(t, "source = \"one.txt\"\n", "source = \"one.txt\"\nrows = \"2\"\n");
+       },
+       "rows = \"2\"", 0, 8, "\"rows\" must be a whole number"},
       // A character beyond ASCII is no whitespace between a key and its value.
       {"a character beyond ASCII after the equals sign", nullptr,
        [](std::string& t) { Replace(t, "title = \"Fixture\"", "title = \xC3\xA9\"Fixture\""); },

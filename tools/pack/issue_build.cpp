@@ -122,6 +122,7 @@ class IssuePacker {
       section.entries.push_back({title, author, description, static_cast<int>(rows)});
       return;
     }
+    const std::optional<long> stated = StatedRows(entry, rows, parts);
     for (std::size_t part = 1; part <= parts; ++part) {
       const std::size_t first = (part - 1) * kMostEntryRows;
       const std::size_t last = std::min(source->rows.size(), first + kMostEntryRows);
@@ -129,7 +130,7 @@ class IssuePacker {
       indexed.title = parts == 1 ? title : PartTitle(title, part, parts);
       indexed.author = author;
       indexed.description = description;
-      indexed.rows = static_cast<int>(last - first);
+      indexed.rows = static_cast<int>(stated.value_or(static_cast<long>(last - first)));
       const int item = static_cast<int>(section.entries.size());
       if (parts > 1)
         CheckMadeText(EntryField::kTitle, indexed.title, "", entry.source->place);
@@ -145,6 +146,26 @@ class IssuePacker {
       for (std::size_t row = first; row < last; ++row)
         content.append(source->rows[row].begin(), source->rows[row].end());
     }
+  }
+
+  // The rows the manifest has the index state, when it gives them and they
+  // are no more than the source's `rows`; nullopt (with the error reported
+  // when they were given) for all of them.
+  std::optional<long> StatedRows(const ManifestEntry& entry, long rows, std::size_t parts) {
+    if (!entry.rows)
+      return std::nullopt;
+    const ManifestNumber& given = *entry.rows;
+    if (parts > 1) {
+      Error(given.place, "\"rows\" cannot be given for an entry that is split into " +
+                             std::to_string(parts) + " parts");
+    } else if (given.value < 1 || given.value > rows) {
+      Error(given.place, "\"rows\" is " + std::to_string(given.value) + "; " + entry.source->text +
+                             " has " + Counted(rows, "row", "rows") +
+                             ", and the index states from 1 to that many");
+    } else {
+      return static_cast<long>(given.value);
+    }
+    return std::nullopt;
   }
 
   // The manifest's title or author, or else the SAUCE record's.

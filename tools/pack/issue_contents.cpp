@@ -45,8 +45,8 @@ std::optional<std::vector<IssueEntry>> ReadIssueEntries(const std::filesystem::p
       entry.description = listed.descriptions[static_cast<std::size_t>(item - 1)];
       entry.rows = ContentFileRows(*FindIssueFile(folder, entry.file_name), findings);
       // The viewer takes the low 8 bits of the stated length.
-      const std::size_t stated = static_cast<std::size_t>(chosen.lines & 0xFF);
-      entry.shown_rows = std::min(entry.rows.size(), std::max(stated, kPageRows));
+      entry.stated_rows = static_cast<std::size_t>(chosen.lines & 0xFF);
+      entry.shown_rows = std::min(entry.rows.size(), std::max(entry.stated_rows, kPageRows));
     }
   }
   return entries;

@@ -32,6 +32,8 @@ struct IssueEntry {
   std::string description;
   // Every whole row of the content file.
   std::vector<TextArtRow> rows;
+  // The rows the index states, as the viewer takes them (the low 8 bits).
+  std::size_t stated_rows = 0;
   // How many of those the viewer can bring onto the screen: the rows the
   // index states (at most 255), and all of a page for a shorter entry.
   std::size_t shown_rows = 0;

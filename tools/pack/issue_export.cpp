@@ -40,6 +40,10 @@ std::string ManifestOf(const std::vector<IssueEntry>& entries) {
             "\nauthor = " + TomlString(entry.author) +
             "\ndescription = " + TomlString(entry.description) +
             "\nsource = " + TomlString(entry.slug() + ".ans") + "\n";
+    // A content file may hold rows past those the index states, which the
+    // viewer never shows; the source keeps them, and the index its count.
+    if (entry.stated_rows != entry.rows.size())
+      text += "rows = " + std::to_string(entry.stated_rows) + "\n";
   }
   return text;
 }

@@ -60,7 +60,8 @@ class ManifestReader {
   }
 
   ManifestEntry ReadEntry(const toml::table& table) {
-    CheckKeys(table, {"title", "author", "description", "source", "crop", "split", "approximate"});
+    CheckKeys(table,
+              {"title", "author", "description", "source", "crop", "split", "approximate", "rows"});
     const char* const where = "[[section.entry]]";
     return ManifestEntry{
         .place = PlaceOf(table.source()),
@@ -71,7 +72,19 @@ class ManifestReader {
         .crop = Flag(table, "crop"),
         .split = Flag(table, "split"),
         .approximate = Flag(table, "approximate"),
+        .rows = OptionalNumber(table, "rows"),
     };
+  }
+
+  std::optional<ManifestNumber> OptionalNumber(const toml::table& table, const char* key) {
+    const toml::node* value = table.get(key);
+    if (!value)
+      return std::nullopt;
+    if (!value->is_integer()) {
+      Error(value->source(), std::string("\"") + key + "\" must be a whole number");
+      return std::nullopt;
+    }
+    return ManifestNumber{value->as_integer()->get(), PlaceOf(value->source())};
   }
 
   std::optional<ManifestText> OptionalText(const toml::table& table, const char* key) {

@@ -4,6 +4,7 @@
 // its entries in list order (title, author, description and the source of the
 // content), every value with the place where it stands in the file.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +28,11 @@ struct ManifestText {
   ManifestPlace place;
 };
 
+struct ManifestNumber {
+  std::int64_t value = 0;
+  ManifestPlace place;
+};
+
 struct ManifestEntry {
   // The [[section.entry]] header.
   ManifestPlace place;
@@ -46,6 +52,10 @@ struct ManifestEntry {
   // XBin art with its own palette or font is drawn in the nearest standard
   // colours and the standard glyphs instead of being refused.
   bool approximate = false;
+  // The rows the index states, when fewer than the source has: the viewer
+  // scrolls through these only, and the content file holds them all. Left
+  // out, the index states every row of the source.
+  std::optional<ManifestNumber> rows;
 };
 
 struct ManifestSection {
