@@ -1,10 +1,12 @@
 // Sharp scaling of a frame in software: a whole 720x400 frame to the sizes of
-// a 4:3 picture on common screens, and the few changed lines of a frame, as
-// the window front end makes them when it draws in software.
+// a 4:3 picture on common screens and to whole screens, and the few changed
+// lines of a frame, as the window front end makes them when it draws in
+// software. A copy of as many bytes as the output holds stands beside them.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "frontends/picture_scaling/sharp_scaling.h"
@@ -31,12 +33,27 @@ void WholeFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(WholeFrame)
-    ->Args({720, 540})
-    ->Args({1024, 768})
-    ->Args({1440, 1080})
-    ->Args({2880, 2160})
-    ->Unit(benchmark::kMillisecond);
+// Fullscreen at 1366x768, a 1366x1024 screen, 1920x1080, the picture's 4:3 on
+// it, and a whole 4K screen.
+void ScreenSizes(benchmark::internal::Benchmark* benchmark) {
+  for (const PixelSize size :
+       {PixelSize{720, 540}, PixelSize{1024, 768}, PixelSize{1366, 1024}, PixelSize{1440, 1080},
+        PixelSize{1920, 1080}, PixelSize{2880, 2160}, PixelSize{3840, 2160}})
+    benchmark->Args({size.width, size.height});
+  benchmark->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(WholeFrame)->Apply(ScreenSizes);
+
+void CopyOfTheOutput(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * state.range(1) * 4;
+  const std::vector<std::uint8_t> from(bytes, 0x5A);
+  std::vector<std::uint8_t> to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+  }
+}
+BENCHMARK(CopyOfTheOutput)->Apply(ScreenSizes);
 
 // One text row (16 lines) changed, at 1080 lines.
 void OneTextRow(benchmark::State& state) {

@@ -91,21 +91,49 @@ TEST_P(SharpScaling, KeepsEveryLineAndColumnEvenlySized) {
 }
 
 // A step from white to black, at every place in turn along each axis, comes
-// out mixed in one output pixel at most.
+// out mixed in one output pixel at most, in pictures of one byte a pixel and
+// of four (which lines are scaled by other means).
 TEST_P(SharpScaling, EveryEdgeIsSoftOverOnePixelAtMost) {
   const PixelSize target = GetParam().target;
   for (const auto& [axis, source_length, length] :
        {std::tuple{"columns", kFrame.width, target.width},
         std::tuple{"lines", kFrame.height, target.height}}) {
-    SCOPED_TRACE(axis);
-    for (int edge = 1; edge < source_length; ++edge) {
-      std::vector<std::uint8_t> step(static_cast<std::size_t>(source_length), 0);
-      std::fill_n(step.begin(), edge, 0xFF);
-      const Picture scaled = ScaleSharply({step.data(), {source_length, 1}, 1}, {length, 1});
-      const auto mixed =
-          std::count_if(scaled.pixels.begin(), scaled.pixels.end(),
-                        [](std::uint8_t level) { return level != 0 && level != 0xFF; });
-      ASSERT_LE(mixed, 1) << "edge after " << edge;
+    for (const int bytes_per_pixel : {1, 4}) {
+      SCOPED_TRACE(std::string(axis) + ", " + std::to_string(bytes_per_pixel) + " bytes a pixel");
+      for (int edge = 1; edge < source_length; ++edge) {
+        std::vector<std::uint8_t> step(static_cast<std::size_t>(source_length) * bytes_per_pixel,
+                                       0);
+        std::fill_n(step.begin(), edge * bytes_per_pixel, 0xFF);
+        const Picture scaled =
+            ScaleSharply({step.data(), {source_length, 1}, bytes_per_pixel}, {length, 1});
+        int mixed = 0;
+        for (std::size_t i = 0; i < scaled.pixels.size(); i += bytes_per_pixel) {
+          const std::uint8_t level = scaled.pixels[i];
+          mixed += level != 0 && level != 0xFF ? 1 : 0;
+        }
+        ASSERT_LE(mixed, 1) << "edge after " << edge;
+      }
+    }
+  }
+}
+
+// Every byte is filtered on its own: a channel of a four-byte picture comes
+// out as that channel would alone, one byte a pixel, to within the rounding
+// of the two ways of filtering (one level for each axis).
+TEST_P(SharpScaling, EachChannelIsScaledOnItsOwn) {
+  const PixelSize target = GetParam().target;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kFrame.width) * kFrame.height * 4);
+  for (std::size_t i = 0; i < rgba.size(); ++i)
+    rgba[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
+  const Picture scaled = ScaleSharply({rgba.data(), kFrame, 4}, target);
+  for (int channel = 0; channel < 4; ++channel) {
+    std::vector<std::uint8_t> alone(rgba.size() / 4);
+    for (std::size_t i = 0; i < alone.size(); ++i)
+      alone[i] = rgba[i * 4 + channel];
+    const Picture scaled_alone = ScaleSharply({alone.data(), kFrame, 1}, target);
+    for (std::size_t i = 0; i < scaled_alone.pixels.size(); ++i) {
+      ASSERT_NEAR(scaled.pixels[i * 4 + channel], scaled_alone.pixels[i], 2)
+          << "channel " << channel << ", pixel " << i % target.width << ", " << i / target.width;
     }
   }
 }
@@ -120,7 +148,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SharpScaling,
                                            ScalingCase{"browser_1920x970", {1293, 970}},
                                            ScalingCase{"fullscreen_3840x2160", {2880, 2160}},
                                            ScalingCase{"just_above_once_721x401", {721, 401}},
-                                           ScalingCase{"just_below_twice_1439x799", {1439, 799}}),
+                                           ScalingCase{"just_below_twice_1439x799", {1439, 799}},
+                                           ScalingCase{"whole_screen_1366x1024", {1366, 1024}},
+                                           ScalingCase{"whole_screen_1920x1080", {1920, 1080}},
+                                           ScalingCase{"whole_screen_3840x2160", {3840, 2160}},
+                                           ScalingCase{"ten_times_across_7200x400", {7200, 400}}),
                          [](const ::testing::TestParamInfo<ScalingCase>& info) {
                            return std::string(info.param.name);
                          });
@@ -151,13 +183,15 @@ TEST(SharpScaling, ShrinkingKeepsEveryLineAndColumnVisible) {
 
 TEST(SharpScaling, AnEvenColourStaysExactlyTheSame) {
   // The weights of every output pixel add up to one whatever the sizes.
-  const std::vector<std::uint8_t> grey(720 * 400 * 3, 0x9B);
-  for (const PixelSize target : {PixelSize{1440, 1080}, PixelSize{1293, 970}, PixelSize{353, 211},
-                                 PixelSize{1, 1}, PixelSize{4000, 3}}) {
-    const Picture scaled = ScaleSharply({grey.data(), kFrame, 3}, target);
-    EXPECT_TRUE(std::all_of(scaled.pixels.begin(), scaled.pixels.end(), [](std::uint8_t level) {
-      return level == 0x9B;
-    })) << ::testing::PrintToString(target);
+  const std::vector<std::uint8_t> grey(720 * 400 * 4, 0x9B);
+  for (const int bytes_per_pixel : {3, 4}) {
+    for (const PixelSize target : {PixelSize{1440, 1080}, PixelSize{1293, 970}, PixelSize{353, 211},
+                                   PixelSize{1, 1}, PixelSize{4000, 3}, PixelSize{7000, 500}}) {
+      const Picture scaled = ScaleSharply({grey.data(), kFrame, bytes_per_pixel}, target);
+      EXPECT_TRUE(std::all_of(scaled.pixels.begin(), scaled.pixels.end(),
+                              [](std::uint8_t level) { return level == 0x9B; }))
+          << ::testing::PrintToString(target) << ", " << bytes_per_pixel << " bytes a pixel";
+    }
   }
 }
 

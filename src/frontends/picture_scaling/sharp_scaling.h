@@ -18,6 +18,7 @@
 // order of the channels does not matter.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "frontends/picture_scaling/picture_fit.h"
@@ -81,20 +82,59 @@ class SharpScaler {
     std::vector<int> count;
     std::vector<int> offset;
     std::vector<std::uint16_t> weights;
+    int most_taken = 1;
   };
   static Taps TapsFor(int source_length, int target_length);
 
+  // The same filter where no output position takes more than two source
+  // positions, which is every enlargement: position `first[i]` and the one
+  // after it, weighted 256 - `next_weight[i]` and `next_weight[i]` (0-255).
+  // Mixing in eight bits lets the passes work on 16-bit lanes, twice as many
+  // at once as 32-bit ones.
+  struct Pairs {
+    std::vector<int> first;
+    std::vector<std::uint8_t> next_weight;
+  };
+  static Pairs PairsFor(const Taps& taps);
+
+  // An enlarged line of four-byte pixels seen from the source's side: source
+  // pixel x is copied to the output pixels from `copies_at[x]` on (none, one
+  // or up to kLongestRun of them), and mixed with pixel x + 1 into output
+  // pixel `mixed_at[x]`, which is the pixel after its copies, by the weight
+  // `next_weights[4 * x]` repeats for each of its bytes (0 where there is no
+  // such pixel: then `mixed_at[x]` is its last copy, written with the pixel
+  // itself). Null where a pixel would need more copies or mixed pixels.
+  struct ColumnRuns {
+    static constexpr int kLongestRun = 8;
+    std::vector<int> copies_at;
+    std::vector<int> mixed_at;
+    std::vector<std::uint8_t> next_weights;
+    bool mixes = false;
+  };
+  static std::optional<ColumnRuns> RunsFor(const Pairs& pairs, int source_width);
+
   // Filters one source line to the output's width.
-  void filter_row(const std::uint8_t* source, std::uint8_t* row) const;
+  void filter_row(const std::uint8_t* source, std::uint8_t* row);
   template <int kBytes>
   void filter_row_of(const std::uint8_t* source, std::uint8_t* row) const;
+  void filter_row_in_runs(const std::uint8_t* source, std::uint8_t* row);
+  // Makes output line `y` from the filtered rows.
+  void make_line(int y, std::uint8_t* to) const;
 
   PixelSize source_;
   PixelSize target_;
   int bytes_per_pixel_;
   Taps columns_;
   Taps lines_;
-  // Each source line filtered to the output's width.
+  // Set where the output is as wide as the source or wider and its pixels are
+  // four bytes, and where it is as tall or taller.
+  std::optional<ColumnRuns> column_runs_;
+  std::optional<Pairs> line_pairs_;
+  // Each pixel of a source line mixed with the next.
+  std::vector<std::uint8_t> mixed_pixels_;
+  // Each source line filtered to the output's width, `row_pitch_` bytes
+  // apart: the copies of the last pixels may run past the line's end.
+  std::size_t row_pitch_ = 0;
   std::vector<std::uint8_t> rows_;
 };
 
