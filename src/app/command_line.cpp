@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/exit_status.h"
@@ -16,6 +18,7 @@ namespace {
 
 const std::vector<std::string> kFrontEnds{"window", "terminal", "headless"};
 const std::vector<std::string> kColourKinds{"24bit", "256", "16", "8"};
+const std::vector<std::string> kCharsets{"utf-8", "cp437"};
 
 constexpr const char* kDescription =
     "vel3 reads the disk magazine in FOLDER on an emulated VGA PC.";
@@ -34,7 +37,10 @@ given.
 In the window Alt+Enter or F11 switches to fullscreen and back; Ctrl+C,
 Ctrl+Break and closing the window work as Ctrl-Break. In the terminal Ctrl+C
 is Ctrl-Break and Ctrl+Z suspends the reader; a terminal smaller than 80x25
-holds the reader, keys dropped, until it is made larger.
+holds the reader, keys dropped, until it is made larger. With --frontend
+terminal, standard input and output may be a socket or a pipe instead, as a
+board's door: keys are read as the bytes that come, and the terminal is
+taken to be of --terminal-size.
 
 Exit status:
   the program's own exit code when it ends by itself
@@ -47,6 +53,19 @@ Exit status:
 SIGTERM, SIGHUP or SIGINT ends a headless run once its outputs are written.
   254  the key script ran out while the program waited for a key
        (the outputs are written first))";
+
+// "COLSxROWS", each side a whole number from 1 to 9999.
+std::optional<std::pair<int, int>> ParseTerminalSize(const std::string& text) {
+  int columns = 0;
+  int rows = 0;
+  char separator = 0;
+  std::size_t used = 0;
+  if (std::sscanf(text.c_str(), "%4d%c%4d%zn", &columns, &separator, &rows, &used) != 3 ||
+      used != text.size() || (separator != 'x' && separator != 'X') || columns < 1 || rows < 1) {
+    return std::nullopt;
+  }
+  return std::pair{columns, rows};
+}
 
 // A finite number above 0; CLI's own positive-number check takes "nan" and
 // "inf" and names its range with 309 digits.
@@ -119,6 +138,26 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                  "COLORTERM and the terminal's terminfo entry say it shows)")
       ->check(CLI::IsMember(kColourKinds))
       ->type_name("KIND");
+  cli.add_option("--charset", command_line.charset,
+                 "terminal: the terminal's character set: utf-8, or cp437 for a board's terminal "
+                 "(SyncTERM and its kind), which draws the cells' own codes in its VGA font, in "
+                 "the 16 colours of ANSI art (default: cp437 where the locale's character set is "
+                 "CP437 or IBM437, else utf-8)")
+      ->check(CLI::IsMember(kCharsets))
+      ->type_name("SET");
+  cli.add_option_function<std::string>(
+         "--terminal-size",
+         [&command_line](const std::string& text) {
+           std::tie(command_line.door_columns, command_line.door_rows) = *ParseTerminalSize(text);
+         },
+         "terminal: the size of a terminal that is not a terminal but a socket or a pipe, as "
+         "when a board starts vel3 as a door (default: 80x25)")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            return ParseTerminalSize(text) ? "" : "COLSxROWS, such as 80x25";
+          },
+          "", "SIZE"))
+      ->type_name("COLSxROWS");
   CLI::Option* keys =
       cli.add_option("--keys", command_line.keys, "the key script")->type_name("SCRIPT");
   cli.add_option("--keys-file", command_line.keys_file, "read the key script from FILE")

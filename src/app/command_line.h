@@ -40,6 +40,11 @@ struct CommandLine {
   // The colours the terminal is sent ("24bit", "256", "16", "8"); none: what
   // the terminal says it shows.
   std::optional<std::string> colours;
+  // The terminal's character set ("utf-8", "cp437"); none: the locale's.
+  std::optional<std::string> charset;
+  // The size of a terminal that is not one (a door's socket or pipe).
+  int door_columns = 80;
+  int door_rows = 25;
 };
 
 // The options of the headless front end alone were given: the key script,

@@ -55,8 +55,19 @@ std::unique_ptr<frontends::InteractiveFrontEnd> OpenInteractiveFrontEnd(
   try {
     const std::optional<frontends::ColourKind> colours =
         command_line.colours ? frontends::ColourKindNamed(*command_line.colours) : std::nullopt;
-    return std::make_unique<frontends::TerminalFrontEnd>(
-        colours.value_or(frontends::ColourKindOfTerminal()));
+    const std::optional<frontends::Charset> charset =
+        command_line.charset ? frontends::CharsetNamed(*command_line.charset) : std::nullopt;
+    const frontends::TerminalOptions options{
+        .colours = colours.value_or(frontends::ColourKindOfTerminal()),
+        .charset = charset.value_or(frontends::CharsetOfLocale()),
+        // Only a terminal chosen by name is taken on a socket or a pipe: a
+        // program that chose for itself would read a pipe of bytes as keys.
+        .door_size = command_line.front_end == "terminal"
+                         ? std::optional(frontends::TerminalSize{command_line.door_columns,
+                                                                 command_line.door_rows})
+                         : std::nullopt,
+    };
+    return std::make_unique<frontends::TerminalFrontEnd>(options);
   } catch (const frontends::TerminalUnavailable& problem) {
     if (command_line.front_end == "terminal") {
       error = std::string("the terminal front end: ") + problem.what() +

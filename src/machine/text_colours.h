@@ -36,4 +36,9 @@ inline constexpr std::array<Rgb, 16> kDefaultTextColours{{
     {0xFF, 0xFF, 0xFF},
 }};
 
+// ANSI numbers its colours red bit 0, green bit 1, blue bit 2, the attribute
+// the other way round: the ANSI number (30 + n, 40 + n) of each of the eight
+// dark colours of the attribute, which is also the colour of each ANSI number.
+inline constexpr std::array<int, 8> kAnsiNumberOfColour{0, 4, 2, 6, 1, 5, 3, 7};
+
 }  // namespace vel3::machine

@@ -47,8 +47,11 @@ std::vector<int> Numbers(std::string_view parameters) {
 
 }  // namespace
 
-TerminalInterpreter::TerminalInterpreter(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
+TerminalInterpreter::TerminalInterpreter(int columns, int rows, Charset charset)
+    : columns_(columns),
+      rows_(rows),
+      charset_(charset),
+      cells_(static_cast<std::size_t>(columns * rows)) {}
 
 void TerminalInterpreter::feed(std::string_view bytes) {
   for (const char c : bytes) {
@@ -74,7 +77,7 @@ void TerminalInterpreter::feed(std::string_view bytes) {
       }
       continue;
     }
-    if (first < 0x80) {
+    if (first < 0x80 || charset_ == Charset::kCp437) {
       held_.clear();
       if (first == '\r') {
         cursor_column_ = 0;
@@ -119,9 +122,22 @@ void TerminalInterpreter::sequence(std::string_view parameters, char final_byte)
   } else if (final_byte == 'm') {
     const std::vector<int> numbers = Numbers(parameters);
     for (std::size_t i = 0; i < numbers.size(); ++i) {
+      const bool ansi_art = charset_ == Charset::kCp437;
       if (numbers[i] == 0) {
         foreground_ = kDefaultForeground;
         background_ = kDefaultBackground;
+        ansi_foreground_ = 7;
+        bold_ = false;
+        blink_ = false;
+      } else if (ansi_art && (numbers[i] == 1 || numbers[i] == 22)) {
+        bold_ = numbers[i] == 1;
+      } else if (ansi_art && (numbers[i] == 5 || numbers[i] == 25)) {
+        blink_ = numbers[i] == 5;
+      } else if (ansi_art && numbers[i] >= 30 && numbers[i] <= 37) {
+        ansi_foreground_ = numbers[i] - 30;
+      } else if (ansi_art && !(numbers[i] >= 40 && numbers[i] <= 47)) {
+        faults_.push_back("SGR " + text + " to a board's terminal");
+        return;
       } else if ((numbers[i] == 38 || numbers[i] == 48) && i + 4 < numbers.size() &&
                  numbers[i + 1] == 2) {
         const Rgb colour{static_cast<std::uint8_t>(numbers[i + 2]),
@@ -167,7 +183,9 @@ void TerminalInterpreter::put(char32_t character) {
     line_feed();
   }
   pending_wrap_ = false;
-  cells_[cursor_row_ * columns_ + cursor_column_] = {character, foreground_, background_};
+  if (charset_ == Charset::kCp437)
+    foreground_ = kAnsiColours[ansi_foreground_ + (bold_ ? 8 : 0)];
+  cells_[cursor_row_ * columns_ + cursor_column_] = {character, foreground_, background_, blink_};
   ++characters_written_;
   if (cursor_column_ + 1 < columns_) {
     ++cursor_column_;

@@ -5,19 +5,25 @@
 // DECTCEM, DECAWM, CR, LF, CAN and UTF-8 text), keeps the cells they produce, and
 // notes every other control byte or sequence as a fault. Colours 0-15 show
 // as the text mode's colours, 16-255 as xterm's cube and grey ramp.
+//
+// In CP437 it is a board's terminal instead: every byte from 20h on is a
+// code its VGA font draws (kept as the cell's character), and SGR 1 and 22
+// (bold, the bright foregrounds), 5 and 25 (blink) work as ANSI art uses
+// them.
 
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "frontends/terminal/terminal_charset.h"
 #include "frontends/terminal/terminal_screen.h"
 
 namespace vel3::frontends::testing {
 
 class TerminalInterpreter {
  public:
-  TerminalInterpreter(int columns, int rows);
+  TerminalInterpreter(int columns, int rows, Charset charset = Charset::kUtf8);
 
   void feed(std::string_view bytes);
 
@@ -45,6 +51,11 @@ class TerminalInterpreter {
 
   int columns_;
   int rows_;
+  Charset charset_;
+  // CP437: the ANSI number of the foreground, brightened by bold.
+  int ansi_foreground_ = 7;
+  bool bold_ = false;
+  bool blink_ = false;
   std::vector<TerminalCell> cells_;
   int cursor_row_ = 0;
   int cursor_column_ = 0;

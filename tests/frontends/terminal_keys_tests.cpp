@@ -45,6 +45,30 @@ TEST(TerminalKeyDecoder, ALoneEscIsTheEscKeyWhenNothingFollows) {
   EXPECT_FALSE(decoder.pending());
 }
 
+// A board or a telnet client sends CR LF or CR NUL for the Enter key.
+TEST(TerminalKeyDecoder, EnterIsOneKeyAsCrAsCrLfAndAsCrNul) {
+  const TerminalKey enter = Stroke(0x1C, 0x0D);
+  const TerminalKey ctrl_j = Stroke(0x24, 0x0A);
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    std::vector<TerminalKey> keys;
+  };
+  const Case cases[] = {
+      {"CR", "\r", {enter}},
+      {"CR LF", "\r\n", {enter}},
+      {"CR NUL", std::string_view("\r\0", 2), {enter}},
+      {"CR LF twice", "\r\n\r\n", {enter, enter}},
+      {"LF alone is Ctrl+J", "\n", {ctrl_j}},
+      {"LF after a key", "x\n", {Stroke(0x2D, 'x'), ctrl_j}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalKeyDecoder decoder;
+    EXPECT_EQ(Feed(decoder, c.bytes), c.keys);
+  }
+}
+
 TEST(TerminalKeyDecoder, EscFollowedByWhatStartsNoSequence) {
   struct Case {
     std::string_view bytes;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontends/headless/headless_front_end.h"
+#include "frontends/terminal/terminal_charset.h"
 #include "frontends/terminal/terminal_painter.h"
 #include "frontends/terminal/terminal_screen.h"
 #include "machine/adapter_font.h"
@@ -95,6 +96,42 @@ TEST_F(TerminalScreenTest, EveryCodeIsDrawnAsItsUnicodeCharacterWithNoControlRea
   }
   // The adapter's glyph for 00h is blank.
   EXPECT_EQ(painted.terminal.cell(0, 0).character, U' ');
+}
+
+// In CP437 each cell goes as its own code in the colours of ANSI art; every
+// code and every attribute, each cell's attribute its code.
+TEST_F(TerminalScreenTest, InCp437EveryCellIsItsOwnCodeInTheColoursOfAnsiArt) {
+  for (int code = 0; code < 256; ++code)
+    put(code / 80, code % 80, static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(code));
+  TerminalPainter painter(ColourKind::k24Bit, Charset::kCp437);
+  std::string output;
+  painter.paint(AnsiArtScreenOf(machine_.vga()), output);
+  TerminalInterpreter terminal(80, 25, Charset::kCp437);
+  terminal.feed(output);
+  // No byte a terminal acts on but the sequences' ESC.
+  EXPECT_TRUE(terminal.faults().empty()) << terminal.faults().front();
+  for (int code = 0; code < 256; ++code) {
+    const TerminalCell& cell = terminal.cell(code / 80, code % 80);
+    const auto byte = static_cast<std::uint8_t>(code);
+    EXPECT_EQ(cell.character, SendableCp437Code(byte)) << code;
+    EXPECT_EQ(cell.foreground, machine::kDefaultTextColours[code & 0x0F]) << code;
+    EXPECT_EQ(cell.background, machine::kDefaultTextColours[(code >> 4) & 0x07]) << code;
+    EXPECT_EQ(cell.blink, (code & 0x80) != 0) << code;
+  }
+  // The printable codes are their own; the others look like theirs.
+  for (const int code : {0x20, 0x41, 0x7E, 0x80, 0xB0, 0xDB, 0xFE})
+    EXPECT_EQ(SendableCp437Code(static_cast<std::uint8_t>(code)), code) << code;
+  struct StandIn {
+    const char* name;
+    std::uint8_t code;
+    std::uint8_t sent;
+  };
+  for (const StandIn& c : {StandIn{"blank", 0x00, ' '}, StandIn{"bullet", 0x07, 0xF9},
+                           StandIn{"inverse bullet", 0x08, 0xDB}, StandIn{"right arrow", 0x1A, '>'},
+                           StandIn{"escape arrow", 0x1B, '<'}, StandIn{"house", 0x7F, '^'},
+                           StandIn{"telnet's IAC, blank", 0xFF, ' '}}) {
+    EXPECT_EQ(SendableCp437Code(c.code), c.sent) << c.name;
+  }
 }
 
 TEST_F(TerminalScreenTest, ColoursAreTheAdaptersColoursForTheAttribute) {

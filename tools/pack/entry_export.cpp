@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "machine/ansi_pen.h"
 #include "machine/cp437.h"
 #include "tools/ansi/ansi_art.h"
 
@@ -12,9 +13,6 @@ namespace {
 
 constexpr char kEscape = '\x1B';
 constexpr char kEndOfText = '\x1A';
-
-// The PC attribute numbers its colours blue first, ANSI red first.
-constexpr std::array<int, 8> kPcToAnsiColour{0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::size_t kSauceRecordBytes = 128;
 constexpr std::size_t kSauceCommentBytes = 64;
@@ -48,25 +46,6 @@ int WrittenCells(const TextArtRow& row, bool last_row) {
   }
   // The importer makes only the rows something is written into.
   return last_row ? std::max(cells, 1) : cells;
-}
-
-// The SGR sequence that takes the pen from attribute `from` to `to`.
-std::string PenChange(std::uint8_t from, std::uint8_t to) {
-  std::string parameters;
-  auto add = [&parameters](int parameter) {
-    if (!parameters.empty())
-      parameters += ';';
-    parameters += std::to_string(parameter);
-  };
-  if ((from & 0x08) != (to & 0x08))
-    add((to & 0x08) != 0 ? 1 : 22);
-  if ((from & 0x80) != (to & 0x80))
-    add((to & 0x80) != 0 ? 5 : 25);
-  if ((from & 0x07) != (to & 0x07))
-    add(30 + kPcToAnsiColour[to & 0x07]);
-  if ((from & 0x70) != (to & 0x70))
-    add(40 + kPcToAnsiColour[(to >> 4) & 0x07]);
-  return std::string(1, kEscape) + "[" + parameters + "m";
 }
 
 void AppendField(std::string& bytes, std::string_view text, std::size_t width) {
@@ -144,10 +123,8 @@ AnsiExport AnsiArtOf(const IssueEntry& entry, std::string_view date) {
     for (int cell = 0; cell < cells; ++cell) {
       const std::uint8_t attribute = CellAttribute(row, cell);
       std::uint8_t character = CellCharacter(row, cell);
-      if (attribute != pen) {
-        bytes += PenChange(pen, attribute);
-        pen = attribute;
-      }
+      machine::AppendAnsiPenChange(pen, attribute, bytes);
+      pen = attribute;
       if (IsTerminalControl(character)) {
         out.lost_cells.push_back("row " + std::to_string(row_index + 1) + ", column " +
                                  std::to_string(cell + 1) + ": character " +

@@ -13,8 +13,6 @@ namespace {
 
 constexpr const std::array<Rgb, 16>& kTextColours = machine::kDefaultTextColours;
 
-// ANSI numbers its colours red bit 0, green bit 1, blue bit 2.
-constexpr std::array<int, 8> kAnsiOfVga = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The xterm colour cube's six levels, for colours 16-231.
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
@@ -29,15 +27,6 @@ long Difference(const Rgb& a, const Rgb& b) {
   const long blue = a.blue - b.blue;
   return ((512 + red_mean) * red * red >> 8) + 4 * green * green +
          ((767 - red_mean) * blue * blue >> 8);
-}
-
-int NearestTextColour(const Rgb& colour) {
-  int nearest = 0;
-  for (int index = 1; index < static_cast<int>(kTextColours.size()); ++index) {
-    if (Difference(colour, kTextColours[index]) < Difference(colour, kTextColours[nearest]))
-      nearest = index;
-  }
-  return nearest;
 }
 
 Rgb ColourOf256(int index) {
@@ -70,6 +59,15 @@ bool HasFlag(const char* name) {
 }
 
 }  // namespace
+
+int NearestTextColour(const Rgb& colour) {
+  int nearest = 0;
+  for (int index = 1; index < static_cast<int>(kTextColours.size()); ++index) {
+    if (Difference(colour, kTextColours[index]) < Difference(colour, kTextColours[nearest]))
+      nearest = index;
+  }
+  return nearest;
+}
 
 std::optional<ColourKind> ColourKindNamed(std::string_view name) {
   if (name == "24bit")
@@ -123,7 +121,7 @@ void AppendColourParameters(ColourKind kind, bool background, const Rgb& colour,
       // monochrome-brightness terminal, rather than as some other hue.
       const int vga = NearestTextColour(colour) & (kind == ColourKind::k16 ? 15 : 7);
       const int base = (background ? 40 : 30) + ((vga & 8) != 0 ? 60 : 0);
-      std::snprintf(text, sizeof text, "%d", base + kAnsiOfVga[vga & 7]);
+      std::snprintf(text, sizeof text, "%d", base + machine::kAnsiNumberOfColour[vga & 7]);
       break;
     }
   }

@@ -25,6 +25,9 @@ std::optional<ColourKind> ColourKindNamed(std::string_view name);
 // colours (256, 16), else 8.
 ColourKind ColourKindOfTerminal();
 
+// The text mode's colour (0-15, in the VGA's order) nearest `colour`.
+int NearestTextColour(const Rgb& colour);
+
 // The SGR parameters (without ESC [ and m) that set the foreground or the
 // background to the colour nearest `colour` of that kind.
 void AppendColourParameters(ColourKind kind, bool background, const Rgb& colour, std::string& out);

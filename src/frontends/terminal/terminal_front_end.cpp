@@ -51,7 +51,13 @@ void AppendCentredMessage(const std::string& message, TerminalSize size, std::st
 }  // namespace
 
 TerminalFrontEnd::TerminalFrontEnd(ColourKind colours, int input_fd, int output_fd)
-    : session_(input_fd, output_fd), painter_(colours) {
+    : TerminalFrontEnd(TerminalOptions{.colours = colours, .door_size = std::nullopt}, input_fd,
+                       output_fd) {}
+
+TerminalFrontEnd::TerminalFrontEnd(const TerminalOptions& options, int input_fd, int output_fd)
+    : session_(input_fd, output_fd, options.door_size),
+      charset_(options.charset),
+      painter_(options.colours, options.charset) {
   // Until the screen is laid out, giving the terminal back undoes only what
   // painting may have begun, at the bottom row that making room leaves the
   // cursor on.
@@ -100,7 +106,7 @@ machine::MachineTime TerminalFrontEnd::wait_for_key(machine::MachineTime now,
 void TerminalFrontEnd::finish() {
   if (vga_ != nullptr) {
     wait_for_room_after_the_end();
-    const TerminalScreen screen = ScreenOf(*vga_, frame_number_, characters_);
+    const TerminalScreen last = screen();
     output_.clear();
     if (too_small_) {
       // As much of the screen as fits, with a line left for the prompt.
@@ -108,7 +114,7 @@ void TerminalFrontEnd::finish() {
       output_ += "\x1b[H\x1b[2J";
       painter_.invalidate({1, 1, std::max(size_.rows - 1, 0), size_.columns});
     }
-    painter_.paint(screen, output_);
+    painter_.paint(last, output_);
     session_.write(output_);
     const PaintPlace& place = painter_.place();
     const int last_row = place.row + std::min(place.rows, kScreenRows) - 1;
@@ -164,9 +170,15 @@ void TerminalFrontEnd::draw() {
   if (too_small_ || vga_ == nullptr)
     return;
   output_.clear();
-  painter_.paint(ScreenOf(*vga_, frame_number_, characters_), output_);
+  painter_.paint(screen(), output_);
   if (!output_.empty())
     session_.write(output_);
+}
+
+TerminalScreen TerminalFrontEnd::screen() {
+  if (charset_ == Charset::kCp437)
+    return AnsiArtScreenOf(*vga_);
+  return ScreenOf(*vga_, frame_number_, characters_);
 }
 
 RealTimePacing::InputWait TerminalFrontEnd::input_wait() {

@@ -7,6 +7,10 @@
 // program has ended; keys decoded from the terminal's escape sequences.
 // Machine time follows the wall clock (see RealTimePacing).
 //
+// On a board, as a door, the connection may be a socket or a pipe instead of
+// a terminal (see TerminalSession): its bytes are the keys, and it is taken
+// to be of the size the options say.
+//
 // A terminal smaller than 80x25 shows a message in place of the screen, and
 // the reader is held until the terminal is made larger: it takes no keys
 // (those typed meanwhile are dropped) and its time stands still. Ctrl+C still
@@ -24,9 +28,11 @@
 #include "frontends/interactive/interactive_front_end.h"
 #include "frontends/interactive/real_time_pacing.h"
 #include "frontends/terminal/glyph_characters.h"
+#include "frontends/terminal/terminal_charset.h"
 #include "frontends/terminal/terminal_colours.h"
 #include "frontends/terminal/terminal_keys.h"
 #include "frontends/terminal/terminal_painter.h"
+#include "frontends/terminal/terminal_screen.h"
 #include "frontends/terminal/terminal_session.h"
 
 namespace vel3::machine {
@@ -34,6 +40,14 @@ class Vga;
 }
 
 namespace vel3::frontends {
+
+struct TerminalOptions {
+  ColourKind colours = ColourKind::k24Bit;
+  Charset charset = Charset::kUtf8;
+  // The size of a connection that is not a terminal; none: such a
+  // connection is refused (TerminalUnavailable).
+  std::optional<TerminalSize> door_size;
+};
 
 class TerminalFrontEnd final : public InteractiveFrontEnd {
  public:
@@ -46,6 +60,9 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   // Takes over the terminal, to draw in colours of `colours`; throws
   // TerminalUnavailable when `input_fd` and `output_fd` are not one.
   explicit TerminalFrontEnd(ColourKind colours = ColourKind::k24Bit, int input_fd = STDIN_FILENO,
+                            int output_fd = STDOUT_FILENO);
+  // Takes over the terminal, or the door's connection, as `options` say.
+  explicit TerminalFrontEnd(const TerminalOptions& options, int input_fd = STDIN_FILENO,
                             int output_fd = STDOUT_FILENO);
 
   // The adapter whose screen is drawn.
@@ -73,6 +90,8 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   // message that it is too small.
   void lay_out();
   void draw();
+  // The adapter's screen as the terminal's character set shows it.
+  TerminalScreen screen();
   // Waits at most `timeout` (none: for ever) for input or a signal, and takes
   // it; returns whether keys for the program came.
   bool wait_for_input(std::optional<std::chrono::milliseconds> timeout);
@@ -91,6 +110,7 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   RealTimePacing::InputWait input_wait();
 
   TerminalSession session_;
+  Charset charset_;
   TerminalPainter painter_;
   GlyphCharacters characters_;
   TerminalKeyDecoder decoder_;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "frontends/interactive/pc_keys.h"
 #include "machine/cp437.h"
@@ -11,6 +12,8 @@ namespace {
 
 constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kCtrlC = 0x03;
+constexpr std::uint8_t kLineFeed = 0x0A;
+constexpr std::uint8_t kCarriageReturn = 0x0D;
 // Longer sequences are no keys; they are dropped rather than held forever.
 constexpr std::size_t kLongestSequence = 16;
 
@@ -27,7 +30,7 @@ std::optional<TerminalKey> KeyOfAscii(std::uint8_t byte) {
   switch (byte) {
     case kCtrlC:
       return TerminalKey{TerminalKey::Kind::kCtrlBreak, {}};
-    case 0x0D:
+    case kCarriageReturn:
       return Key(PcKey::kEnter);
     case 0x08:
     case 0x7F:
@@ -170,6 +173,8 @@ void TerminalKeyDecoder::feed(std::uint8_t byte, std::vector<TerminalKey>& keys)
 }
 
 void TerminalKeyDecoder::feed_plain(std::uint8_t byte, std::vector<TerminalKey>& keys) {
+  if (std::exchange(after_carriage_return_, byte == kCarriageReturn) && byte == kLineFeed)
+    return;
   const std::optional<char32_t> character = utf8_.feed(byte);
   if (!character)
     return;

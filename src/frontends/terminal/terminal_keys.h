@@ -11,6 +11,9 @@
 // ESC [ [ A..D, F5-F10 as ESC [ 15 ~..21 ~ (or ESC [ [ E). Modifiers in a
 // sequence (ESC [ 1 ; 5 A) are ignored: it is the plain key.
 //
+// A LF right after a CR is dropped: a telnet client or a board sends CR LF
+// (or CR NUL) for the Enter key.
+//
 // The Esc key sends a lone ESC, which looks like the start of a sequence.
 // The decoder holds it until more bytes come; the front end calls expire()
 // when none came for a short while, and the ESC is the Esc key.
@@ -52,6 +55,7 @@ class TerminalKeyDecoder {
   // The escape sequence so far, from its ESC.
   std::string sequence_;
   Utf8Decoder utf8_;
+  bool after_carriage_return_ = false;
 };
 
 }  // namespace vel3::frontends

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "machine/cp437.h"
+#include "machine/ansi_pen.h"
 
 namespace vel3::frontends {
 namespace {
@@ -65,6 +65,25 @@ class ColourState {
   Sent background_;
 };
 
+// The pen of ANSI art within one paint, which starts from SGR 0.
+class AnsiArtPen {
+ public:
+  void set(const TerminalCell& cell, std::string& out) {
+    const auto pen = static_cast<std::uint8_t>(
+        NearestTextColour(cell.foreground) | (NearestTextColour(cell.background) & 0x07) << 4 |
+        (cell.blink ? 0x80 : 0));
+    if (!known_)
+      out += "\x1b[0m";
+    machine::AppendAnsiPenChange(known_ ? pen_ : machine::kResetPen, pen, out);
+    known_ = true;
+    pen_ = pen;
+  }
+
+ private:
+  bool known_ = false;
+  std::uint8_t pen_ = machine::kResetPen;
+};
+
 }  // namespace
 
 void TerminalPainter::invalidate(PaintPlace place) {
@@ -77,6 +96,7 @@ void TerminalPainter::paint(const TerminalScreen& screen, std::string& out) {
     return;
   out += kHideCursor;
   ColourState colours(colours_);
+  AnsiArtPen pen;
   const int rows = std::min(place_.rows, machine::kTextRows);
   const int columns = std::min(place_.columns, machine::kTextColumns);
   for (int row = 0; row < rows; ++row) {
@@ -88,8 +108,11 @@ void TerminalPainter::paint(const TerminalScreen& screen, std::string& out) {
         continue;
       if (column != next_column)
         MoveTo(place_.row + row, place_.column + column, out);
-      colours.set(cell, out);
-      machine::AppendUtf8(out, cell.character);
+      if (charset_ == Charset::kCp437)
+        pen.set(cell, out);
+      else
+        colours.set(cell, out);
+      AppendCellCharacter(charset_, cell.character, out);
       next_column = column + 1;
     }
   }

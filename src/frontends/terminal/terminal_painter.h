@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "frontends/terminal/terminal_charset.h"
 #include "frontends/terminal/terminal_colours.h"
 #include "frontends/terminal/terminal_screen.h"
 
@@ -33,7 +34,9 @@ class TerminalPainter {
  public:
   static constexpr const char* kStartPainting = "\x1b[0m\x1b[?7l";
 
-  explicit TerminalPainter(ColourKind colours = ColourKind::k24Bit) : colours_(colours) {}
+  explicit TerminalPainter(ColourKind colours = ColourKind::k24Bit,
+                           Charset charset = Charset::kUtf8)
+      : colours_(colours), charset_(charset) {}
 
   // The screen moved, or the terminal lost what was on it: the next paint
   // sends every cell.
@@ -52,6 +55,7 @@ class TerminalPainter {
 
  private:
   ColourKind colours_;
+  Charset charset_;
   std::optional<TerminalScreen> sent_;
   PaintPlace place_;
 };

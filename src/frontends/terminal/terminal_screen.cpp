@@ -31,10 +31,11 @@ std::optional<CellPosition> CursorCell(const machine::DisplayRegisters& register
   return std::nullopt;
 }
 
-}  // namespace
-
-TerminalScreen ScreenOf(const machine::Vga& vga, std::uint64_t frame_number,
-                        GlyphCharacters& characters) {
+// The screen with each cell made by `make_cell(cell, code, attribute,
+// blink_enabled)`, which is given the cell with its colours of the attribute
+// (the background of four bits, or of three with blink enabled).
+template <typename MakeCell>
+TerminalScreen ScreenWith(const machine::Vga& vga, MakeCell make_cell) {
   const machine::DisplayRegisters registers = vga.display_registers();
   TerminalScreen screen;
   screen.cursor = CursorCell(registers);
@@ -47,28 +48,46 @@ TerminalScreen ScreenOf(const machine::Vga& vga, std::uint64_t frame_number,
   const machine::TextColourPixels colours =
       machine::text_colour_pixels(registers, vga.dac_colours());
   const bool blink_enabled = registers.attribute.blink_enabled();
-  const bool blinking_shown = machine::blinking_characters_shown_in_frame(frame_number);
-  const GlyphCharacters::Characters& plain =
-      characters.of_map(vga, registers.sequencer.plain_character_map());
-  const GlyphCharacters::Characters& bright =
-      characters.of_map(vga, registers.sequencer.bright_character_map());
   const std::array<std::uint8_t, 4000> cells = vga.visible_cells();
   for (std::size_t i = 0; i < screen.cells.size(); ++i) {
     const std::uint8_t code = cells[i * 2];
     const std::uint8_t attribute = cells[i * 2 + 1];
-    unsigned background = attribute >> 4;
-    bool hidden = false;
-    if (blink_enabled) {
-      background &= 0x07;
-      hidden = (attribute & 0x80) != 0 && !blinking_shown;
-    }
+    const unsigned background = blink_enabled ? (attribute >> 4) & 0x07 : attribute >> 4;
     TerminalCell& cell = screen.cells[i];
     cell.background = RgbOf(colours[background]);
-    cell.foreground = hidden ? cell.background : RgbOf(colours[attribute & 0x0F]);
-    // Attribute bit 3 chooses the character map, as it brightens the colour.
-    cell.character = hidden ? U' ' : ((attribute & 0x08) != 0 ? bright : plain)[code];
+    cell.foreground = RgbOf(colours[attribute & 0x0F]);
+    make_cell(cell, code, attribute, blink_enabled);
   }
   return screen;
+}
+
+}  // namespace
+
+TerminalScreen ScreenOf(const machine::Vga& vga, std::uint64_t frame_number,
+                        GlyphCharacters& characters) {
+  const machine::SequencerRegisters sequencer = vga.display_registers().sequencer;
+  const bool blinking_shown = machine::blinking_characters_shown_in_frame(frame_number);
+  const GlyphCharacters::Characters& plain = characters.of_map(vga, sequencer.plain_character_map());
+  const GlyphCharacters::Characters& bright =
+      characters.of_map(vga, sequencer.bright_character_map());
+  return ScreenWith(vga, [&](TerminalCell& cell, std::uint8_t code, std::uint8_t attribute,
+                             bool blink_enabled) {
+    if (blink_enabled && (attribute & 0x80) != 0 && !blinking_shown) {
+      cell.foreground = cell.background;
+      cell.character = U' ';
+      return;
+    }
+    // Attribute bit 3 chooses the character map, as it brightens the colour.
+    cell.character = ((attribute & 0x08) != 0 ? bright : plain)[code];
+  });
+}
+
+TerminalScreen AnsiArtScreenOf(const machine::Vga& vga) {
+  return ScreenWith(
+      vga, [](TerminalCell& cell, std::uint8_t code, std::uint8_t attribute, bool blink_enabled) {
+        cell.character = code;
+        cell.blink = blink_enabled && (attribute & 0x80) != 0;
+      });
 }
 
 }  // namespace vel3::frontends

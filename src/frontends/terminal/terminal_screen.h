@@ -27,6 +27,8 @@ struct TerminalCell {
   char32_t character = U' ';
   Rgb foreground;
   Rgb background;
+  // The terminal blinks the cell (in CP437 only, see AnsiArtScreenOf).
+  bool blink = false;
 
   bool operator==(const TerminalCell&) const = default;
 };
@@ -57,5 +59,11 @@ struct TerminalScreen {
 // GlyphCharacters).
 TerminalScreen ScreenOf(const machine::Vga& vga, std::uint64_t frame_number,
                         GlyphCharacters& characters);
+
+// The screen as a terminal that reads CP437 ANSI art shows it: each cell's
+// character is its own code (00h-FFh), and a blinking cell (attribute bit 7
+// with blink enabled) is marked to blink with its foreground, for the
+// terminal to blink it in its own time.
+TerminalScreen AnsiArtScreenOf(const machine::Vga& vga);
 
 }  // namespace vel3::frontends

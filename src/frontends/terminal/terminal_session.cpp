@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,6 +38,9 @@ struct SessionState {
   std::size_t leave_length = 0;
   std::array<KeptOutput, 2> kept{};
   volatile sig_atomic_t open = 0;
+  // A door has no terminal modes: "raw mode" is then only the picture's
+  // being painted, which the leave sequence ends.
+  bool door = false;
   volatile sig_atomic_t in_raw_mode = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
@@ -81,16 +85,32 @@ void LeaveRawMode() {
   // being written: CAN ends whatever the terminal has begun to read.
   WriteAll(g_session.output_fd, kCancel, 1);
   WriteAll(g_session.output_fd, g_session.leave.data(), g_session.leave_length);
-  tcsetattr(g_session.input_fd, TCSADRAIN, &g_session.saved);
+  if (!g_session.door)
+    tcsetattr(g_session.input_fd, TCSADRAIN, &g_session.saved);
 }
 
 void EnterRawMode() {
-  tcsetattr(g_session.input_fd, TCSADRAIN, &g_session.raw);
+  if (!g_session.door)
+    tcsetattr(g_session.input_fd, TCSADRAIN, &g_session.raw);
   g_session.in_raw_mode = 1;
 }
 
+bool IsSocketOrPipe(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) == 0 && (S_ISSOCK(status.st_mode) || S_ISFIFO(status.st_mode));
+}
+
+bool SameFile(int a, int b) {
+  struct stat a_status {};
+  struct stat b_status {};
+  return fstat(a, &a_status) == 0 && fstat(b, &b_status) == 0 &&
+         a_status.st_dev == b_status.st_dev && a_status.st_ino == b_status.st_ino;
+}
+
+// Keeps what the process writes to `target_fd` aside when it would land in
+// the picture: a terminal, or the door's connection.
 void KeepOutputAside(KeptOutput& kept, int target_fd) {
-  if (isatty(target_fd) == 0)
+  if (isatty(target_fd) == 0 && !(g_session.door && SameFile(target_fd, g_session.output_fd)))
     return;
   const char* folder = std::getenv("TMPDIR");
   std::string pattern =
@@ -226,6 +246,9 @@ void InstallHandlers() {
       SetAction(signal_number, OnEndingSignal, nullptr);
   }
   SetAction(SIGINT, OnInterrupt, &g_previous_actions[i++]);
+  // A door has no job control and no size to change.
+  if (g_session.door)
+    return;
   SetAction(SIGTSTP, OnStop, &g_previous_actions[i++]);
   SetAction(SIGCONT, OnContinue, &g_previous_actions[i++]);
   SetAction(SIGWINCH, OnResize, &g_previous_actions[i++]);
@@ -235,8 +258,11 @@ void RemoveHandlers() {
   std::size_t i = 0;
   for (int signal_number : kEndingSignals)
     sigaction(signal_number, &g_previous_actions[i++], nullptr);
-  for (int signal_number : kOtherSignals)
+  for (int signal_number : kOtherSignals) {
+    if (g_session.door && signal_number != SIGINT)
+      break;
     sigaction(signal_number, &g_previous_actions[i++], nullptr);
+  }
 }
 
 termios RawModeOf(const termios& saved) {
@@ -259,13 +285,20 @@ termios RawModeOf(const termios& saved) {
 
 }  // namespace
 
-TerminalSession::TerminalSession(int input_fd, int output_fd) : input_fd_(input_fd) {
+TerminalSession::TerminalSession(int input_fd, int output_fd,
+                                 std::optional<TerminalSize> door_size)
+    : input_fd_(input_fd) {
   if (g_session.open != 0)
     throw TerminalUnavailable("the terminal is in use already");
   termios saved{};
-  if (isatty(input_fd) == 0 || isatty(output_fd) == 0 || tcgetattr(input_fd, &saved) != 0) {
-    throw TerminalUnavailable("standard input and output are not a terminal");
-  }
+  const bool door = isatty(input_fd) == 0;
+  if (door && !(door_size && IsSocketOrPipe(input_fd)))
+    throw TerminalUnavailable(door_size ? "standard input is not a terminal, a socket or a pipe"
+                                        : "standard input and output are not a terminal");
+  if (!door && (isatty(output_fd) == 0 || tcgetattr(input_fd, &saved) != 0))
+    throw TerminalUnavailable("standard input is a terminal but standard output is not");
+  if (door)
+    door_size_ = door_size;
   output_fd_ = dup(output_fd);
   if (output_fd_ < 0)
     throw TerminalUnavailable(std::string("cannot use the terminal: ") + std::strerror(errno));
@@ -275,6 +308,7 @@ TerminalSession::TerminalSession(int input_fd, int output_fd) : input_fd_(input_
   g_session = SessionState{};
   g_session.input_fd = input_fd;
   g_session.output_fd = output_fd_;
+  g_session.door = door;
   g_session.saved = saved;
   g_session.raw = RawModeOf(saved);
   int wake[2];
@@ -301,6 +335,8 @@ void TerminalSession::write(std::string_view bytes) {
 }
 
 TerminalSize TerminalSession::size() const {
+  if (door_size_)
+    return *door_size_;
   winsize size{};
   if (ioctl(output_fd_, TIOCGWINSZ, &size) != 0)
     return {};

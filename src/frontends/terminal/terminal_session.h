@@ -19,8 +19,16 @@
 // standard error (when they are this terminal) is kept aside and written
 // after the terminal is given back, so that nothing lands in the picture.
 //
+// A connection that is not a terminal, as when a board starts the reader as
+// a door on a socket or a pipe, can be taken as one of a fixed size: its
+// bytes are read and written as they are, nothing is asked of a terminal
+// driver (no modes, no size, no job control, no SIGWINCH), and the process's
+// standard output and error are kept aside when they are that connection.
+// The ending signals and SIGINT are handled as on a terminal.
+//
 // One session at a time: the signal handlers work on process-wide state.
 
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -38,14 +46,19 @@ class TerminalUnavailable : public std::runtime_error {
 
 class TerminalSession {
  public:
-  // Takes over the terminal that `input_fd` and `output_fd` refer to; throws
-  // TerminalUnavailable when they are not a terminal.
-  TerminalSession(int input_fd, int output_fd);
+  // Takes over the terminal that `input_fd` and `output_fd` refer to. When
+  // input is a socket or a pipe, takes the connection as a terminal of
+  // `door_size`; without one, or on anything else that is not a terminal,
+  // throws TerminalUnavailable, as when input is a terminal and output is
+  // not.
+  TerminalSession(int input_fd, int output_fd, std::optional<TerminalSize> door_size = {});
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
   int input_fd() const { return input_fd_; }
+  // The connection is not a terminal (see above).
+  bool is_door() const { return door_size_.has_value(); }
   // Writes everything, or gives up quietly when the terminal is gone.
   void write(std::string_view bytes);
   TerminalSize size() const;
@@ -71,6 +84,7 @@ class TerminalSession {
  private:
   int input_fd_ = -1;
   int output_fd_ = -1;
+  std::optional<TerminalSize> door_size_;
   bool ended_ = false;
 };
 
