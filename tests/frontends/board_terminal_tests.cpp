@@ -76,10 +76,9 @@ TEST(BoardTerminal, AWholeReadingInCp437ShowsWhatTheHeadlessRunShows) {
 
   // One row more than the screen: the line the prompt takes after the end
   // scrolls the terminal by one.
-  testing::PtyRun run(80, 26,
-                      {VEL3_EXECUTABLE, "--frontend", "terminal", "--charset", "cp437",
-                       VEL3_ISSUE_FOLDER},
-                      {"DISPLAY", "WAYLAND_DISPLAY"});
+  testing::PtyRun run(
+      80, 26, {VEL3_EXECUTABLE, "--frontend", "terminal", "--charset", "cp437", VEL3_ISSUE_FOLDER},
+      {"DISPLAY", "WAYLAND_DISPLAY"});
   testing::TerminalInterpreter terminal(80, 26, Charset::kCp437);
   std::size_t fed = 0;
   auto feed = [&](const std::string& output) {
@@ -89,7 +88,7 @@ TEST(BoardTerminal, AWholeReadingInCp437ShowsWhatTheHeadlessRunShows) {
   // Each key is typed once the screen shows the stop before it (but for the
   // cells that move: scrollers, spinners), and the magazine has had a moment
   // to start waiting for it.
-  const std::vector<std::string> stop_names{"title",   "main menu",  "main menu", "list",
+  const std::vector<std::string> stop_names{"title",   "main menu",  "main menu",      "list",
                                             "article", "list again", "main menu again"};
   for (std::size_t i = 0; i < kRoad.size(); ++i) {
     SCOPED_TRACE("before " + kRoad[i] + " on the " + stop_names[i]);
@@ -97,7 +96,8 @@ TEST(BoardTerminal, AWholeReadingInCp437ShowsWhatTheHeadlessRunShows) {
     ASSERT_TRUE(run.wait_for_output([&](const std::string& output) {
       feed(output);
       return CellsShown(terminal, 1, stop) >= 1900;
-    })) << CellsShown(terminal, 1, stop) << " cells of 2000 shown";
+    })) << CellsShown(terminal, 1, stop)
+        << " cells of 2000 shown";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const std::string& key = kRoad[i];
     run.send(key == "Space" ? " " : key == "Down" ? "\x1b[B" : key == "Enter" ? "\r" : "\x1b");

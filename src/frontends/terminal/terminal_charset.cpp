@@ -14,10 +14,10 @@ namespace {
 
 // The stand-ins of the codes 00h-1Fh, by the look of their glyphs.
 constexpr std::array<std::uint8_t, 32> kControlStandIns = {
-    ' ',  'O',  0xFE, 'v',  '+',  '*',  '*',  0xF9,  // blank ☺ ☻ ♥ ♦ ♣ ♠ •
-    0xDB, 'o',  0xDB, 'o',  'o',  'd',  'd',  '*',   // ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼
-    '>',  '<',  0xB3, '!',  'P',  'S',  0xDC, 0xB3,  // ► ◄ ↕ ‼ ¶ § ▬ ↨
-    '^',  'v',  '>',  '<',  0xC0, '-',  '^',  'v',   // ↑ ↓ → ← ∟ ↔ ▲ ▼
+    ' ',  'O', 0xFE, 'v', '+',  '*', '*',  0xF9,  // blank ☺ ☻ ♥ ♦ ♣ ♠ •
+    0xDB, 'o', 0xDB, 'o', 'o',  'd', 'd',  '*',   // ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼
+    '>',  '<', 0xB3, '!', 'P',  'S', 0xDC, 0xB3,  // ► ◄ ↕ ‼ ¶ § ▬ ↨
+    '^',  'v', '>',  '<', 0xC0, '-', '^',  'v',   // ↑ ↓ → ← ∟ ↔ ▲ ▼
 };
 constexpr std::uint8_t kHouse = 0x7F;
 constexpr std::uint8_t kBlankFF = 0xFF;

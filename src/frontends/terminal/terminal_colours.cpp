@@ -13,7 +13,6 @@ namespace {
 
 constexpr const std::array<Rgb, 16>& kTextColours = machine::kDefaultTextColours;
 
-
 // The xterm colour cube's six levels, for colours 16-231.
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 

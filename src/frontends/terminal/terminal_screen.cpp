@@ -67,19 +67,20 @@ TerminalScreen ScreenOf(const machine::Vga& vga, std::uint64_t frame_number,
                         GlyphCharacters& characters) {
   const machine::SequencerRegisters sequencer = vga.display_registers().sequencer;
   const bool blinking_shown = machine::blinking_characters_shown_in_frame(frame_number);
-  const GlyphCharacters::Characters& plain = characters.of_map(vga, sequencer.plain_character_map());
+  const GlyphCharacters::Characters& plain =
+      characters.of_map(vga, sequencer.plain_character_map());
   const GlyphCharacters::Characters& bright =
       characters.of_map(vga, sequencer.bright_character_map());
-  return ScreenWith(vga, [&](TerminalCell& cell, std::uint8_t code, std::uint8_t attribute,
-                             bool blink_enabled) {
-    if (blink_enabled && (attribute & 0x80) != 0 && !blinking_shown) {
-      cell.foreground = cell.background;
-      cell.character = U' ';
-      return;
-    }
-    // Attribute bit 3 chooses the character map, as it brightens the colour.
-    cell.character = ((attribute & 0x08) != 0 ? bright : plain)[code];
-  });
+  return ScreenWith(
+      vga, [&](TerminalCell& cell, std::uint8_t code, std::uint8_t attribute, bool blink_enabled) {
+        if (blink_enabled && (attribute & 0x80) != 0 && !blinking_shown) {
+          cell.foreground = cell.background;
+          cell.character = U' ';
+          return;
+        }
+        // Attribute bit 3 chooses the character map, as it brightens the colour.
+        cell.character = ((attribute & 0x08) != 0 ? bright : plain)[code];
+      });
 }
 
 TerminalScreen AnsiArtScreenOf(const machine::Vga& vga) {

@@ -285,8 +285,7 @@ termios RawModeOf(const termios& saved) {
 
 }  // namespace
 
-TerminalSession::TerminalSession(int input_fd, int output_fd,
-                                 std::optional<TerminalSize> door_size)
+TerminalSession::TerminalSession(int input_fd, int output_fd, std::optional<TerminalSize> door_size)
     : input_fd_(input_fd) {
   if (g_session.open != 0)
     throw TerminalUnavailable("the terminal is in use already");
@@ -314,8 +313,7 @@ TerminalSession::TerminalSession(int input_fd, int output_fd,
   int wake[2];
   if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
     close(output_fd_);
-    throw TerminalUnavailable(std::string("cannot wait for the terminal: ") +
-                              std::strerror(errno));
+    throw TerminalUnavailable(std::string("cannot wait for the terminal: ") + std::strerror(errno));
   }
   g_session.wake_read_fd = wake[0];
   g_session.wake_write_fd = wake[1];
@@ -389,6 +387,5 @@ void TerminalSession::take_wake_ups() {
   while (::read(g_session.wake_read_fd, bytes, sizeof bytes) > 0) {
   }
 }
-
 
 }  // namespace vel3::frontends
