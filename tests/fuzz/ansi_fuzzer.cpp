@@ -3,8 +3,10 @@
 // What must hold: SplitSauce gives a leading part of the file, and a record's
 // texts fit their fields (title 35, author and group 20, comment lines 64);
 // ImportAnsi gives at most 4096 rows or fails with an error that names the
-// file and a line of it, or, for a SAUCE width it refuses, no line; a file of plain bytes (no escape, no 1Ah, no SAUCE)
-// that stays within 4096 rows always imports. ImportXBin and ImportBinaryText
+// file and a line of it, or, for a SAUCE width it refuses, no line; a file of plain bytes (no
+// escape, no 1Ah, no SAUCE) that stays within 4096 rows always imports. The record's bytes are the
+// file's tail. Every compatibility finding points at bytes of the file, with
+// a cell exactly when it has a line. ImportXBin and ImportBinaryText
 // give at most 4096 rows or fail with an error that names the file and no
 // place in it.
 
@@ -16,6 +18,7 @@
 
 #include "fuzz_machine.h"
 #include "tools/ansi/ansi_art.h"
+#include "tools/ansi/ansi_compat.h"
 #include "tools/ansi/binary_art.h"
 #include "tools/ansi/sauce.h"
 
@@ -44,6 +47,22 @@ void CheckSauce(std::span<const std::uint8_t> bytes) {
     Require(comment.size() <= 64, "a comment line is longer than 64");
   const std::size_t block = record.comments.empty() ? 0 : 5 + 64 * record.comments.size();
   Require(split.content.size() == bytes.size() - 128 - block, "the art does not end at the record");
+  Require(record.bytes.size() == 128 + block &&
+              std::equal(record.bytes.begin(), record.bytes.end(), bytes.end() - 128 - block,
+                         [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }),
+          "the record's bytes are not the file's tail");
+}
+
+void CheckCompat(std::span<const std::uint8_t> bytes) {
+  try {
+    for (const vel3::tools::CompatFinding& finding :
+         vel3::tools::FindCompatDifferences(bytes, kName)) {
+      Require(finding.offset + finding.count <= bytes.size(), "a finding points past the file");
+      Require((finding.row > 0) == (finding.line > 0), "a finding's cell and line disagree");
+    }
+  } catch (const vel3::tools::TextArtError& error) {
+    Require(error.file() == kName, "the compatibility check's error names another file");
+  }
 }
 
 template <typename Import>
@@ -66,6 +85,7 @@ int LinesOf(std::span<const std::uint8_t> bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
   CheckSauce(bytes);
+  CheckCompat(bytes);
   CheckCellImport([&] {
     return vel3::tools::ImportXBin(bytes, kName, vel3::tools::WideArt::kCrop,
                                    vel3::tools::OwnLook::kApproximate);

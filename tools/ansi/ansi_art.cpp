@@ -212,7 +212,8 @@ class Interpreter {
  private:
   void SelectGraphicRendition(const std::vector<int>& parameters) {
     Pen& pen = canvas_.pen();
-    for (int parameter : parameters) {
+    for (std::size_t index = 0; index < parameters.size(); ++index) {
+      const int parameter = parameters[index];
       if (parameter == 0) {
         pen = Pen{};
       } else if (parameter == 1) {
@@ -232,6 +233,8 @@ class Interpreter {
         pen.foreground = kAnsiToPcColour[parameter % 10];
         pen.bold = pen.bold || parameter >= 90;
         pen.true_foreground.reset();
+      } else if (parameter == 38 || parameter == 48) {
+        index = ExtendedColour(parameters, index);
       } else if (parameter == 39) {
         pen.foreground = 7;
         pen.true_foreground.reset();
@@ -248,6 +251,51 @@ class Interpreter {
     }
   }
 
+  // SGR 38 (foreground) or 48 (background) at `index`, followed by 2;R;G;B
+  // or 5;N: the nearest text colour stands for it. Returns the index of its
+  // last parameter, so that its numbers are not read as colours of their own.
+  std::size_t ExtendedColour(const std::vector<int>& parameters, std::size_t index) {
+    const bool foreground = parameters[index] == 38;
+    auto at = [&parameters](std::size_t i) {
+      return static_cast<std::uint8_t>(std::clamp(parameters[i], 0, 255));
+    };
+    std::optional<Rgb> colour;
+    std::size_t last = parameters.size() - 1;
+    if (index + 4 < parameters.size() && parameters[index + 1] == 2) {
+      colour = Rgb{at(index + 2), at(index + 3), at(index + 4)};
+      last = index + 4;
+    } else if (index + 2 < parameters.size() && parameters[index + 1] == 5) {
+      colour = XtermColour(at(index + 2));
+      last = index + 2;
+    }
+    if (colour)
+      SetNearest(foreground, NearestTextColour(*colour));
+    return last;
+  }
+
+  // The 256 colours of xterm: the sixteen, a 6x6x6 cube, and 24 greys.
+  static Rgb XtermColour(std::uint8_t number) {
+    if (number < 16)
+      return kTextColours[kAnsiToPcColour[number % 8] | (number >= 8 ? kBright : 0)];
+    if (number >= 232) {
+      const auto grey = static_cast<std::uint8_t>(8 + 10 * (number - 232));
+      return {grey, grey, grey};
+    }
+    static constexpr std::array<std::uint8_t, 6> kLevels{0, 95, 135, 175, 215, 255};
+    const int cube = number - 16;
+    return {kLevels[cube / 36], kLevels[cube / 6 % 6], kLevels[cube % 6]};
+  }
+
+  void SetNearest(bool foreground, std::uint8_t nearest) {
+    ++true_colour_sequences_;
+    if (foreground) {
+      canvas_.pen().true_foreground = nearest;
+    } else {
+      canvas_.pen().true_background = nearest;
+      bright_backgrounds_ = bright_backgrounds_ || (nearest & kBright) != 0;
+    }
+  }
+
   // ESC[0;R;G;Bt sets the background, ESC[1;R;G;Bt the foreground.
   void SetTrueColour(const std::vector<int>& parameters) {
     if (parameters.empty() || parameters[0] > 1)
@@ -256,14 +304,7 @@ class Interpreter {
       return static_cast<std::uint8_t>(index < parameters.size() ? std::min(parameters[index], 255)
                                                                  : 0);
     };
-    const std::uint8_t nearest = NearestTextColour({channel(1), channel(2), channel(3)});
-    ++true_colour_sequences_;
-    if (parameters[0] == 1) {
-      canvas_.pen().true_foreground = nearest;
-    } else {
-      canvas_.pen().true_background = nearest;
-      bright_backgrounds_ = bright_backgrounds_ || (nearest & kBright) != 0;
-    }
+    SetNearest(parameters[0] == 1, NearestTextColour({channel(1), channel(2), channel(3)}));
   }
 
   Canvas& canvas_;
@@ -294,31 +335,53 @@ int ArtWidth(const std::optional<SauceRecord>& sauce, WideArt wide, const std::s
 
 }  // namespace
 
-AnsiArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& name, WideArt wide) {
+AnsiArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& name, WideArt wide,
+                   const AnsiStepWatcher& watch) {
   SauceSplit split = SplitSauce(bytes);
   const std::span<const std::uint8_t> text = split.content;
   Canvas canvas(name, ArtWidth(split.record, wide, name));
   Interpreter interpreter(canvas, split.record && split.record->ice_colours());
   int line = 1;
   std::size_t line_start = 0;
-  auto mark = [&](std::size_t at) {
+  AnsiStep step;
+  auto begin = [&](std::size_t at, AnsiStep::Kind kind) {
     canvas.SetPosition(line, static_cast<int>(at - line_start) + 1);
+    if (!watch)
+      return;
+    step.kind = kind;
+    step.offset = at;
+    step.line = line;
+    step.column = static_cast<int>(at - line_start) + 1;
+    step.byte = text[at];
+    step.private_mode = false;
+    step.parameters.clear();
+    step.cursor_row = canvas.row();
+    step.cursor_column = canvas.column();
+    step.attribute = canvas.pen().Attribute();
+  };
+  auto take = [&](std::size_t at, AnsiStep::Kind kind) {
+    begin(at, kind);
+    if (watch)
+      watch(step);
   };
 
   for (std::size_t at = 0; at < text.size(); ++at) {
     const std::uint8_t byte = text[at];
-    mark(at);
     if (byte == kEndOfText)
       break;
     if (byte == '\r') {
+      take(at, AnsiStep::Kind::kCarriageReturn);
       canvas.CarriageReturn();
     } else if (byte == '\n') {
+      take(at, AnsiStep::Kind::kLineFeed);
       canvas.LineFeed();
       ++line;
       line_start = at + 1;
     } else if (byte == '\t') {
+      take(at, AnsiStep::Kind::kTab);
       canvas.Tab();
     } else if (byte == kEscape) {
+      begin(at, AnsiStep::Kind::kSequence);
       if (at + 1 >= text.size() || text[at + 1] != '[') {
         canvas.Fail("an escape that is not followed by '['");
       }
@@ -352,9 +415,16 @@ AnsiArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& name,
       if (next >= text.size() || text[next] < 0x40 || text[next] > 0x7E) {
         canvas.Fail("an escape sequence that does not end");
       }
+      if (watch) {
+        step.byte = text[next];
+        step.private_mode = private_mode;
+        step.parameters = parameters;
+        watch(step);
+      }
       interpreter.Run(text[next], private_mode, std::move(parameters));
       at = next;
     } else {
+      take(at, AnsiStep::Kind::kCharacter);
       canvas.Put(byte);
     }
   }

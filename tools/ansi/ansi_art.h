@@ -5,8 +5,10 @@
 //
 // Understood: SGR colours (ESC[...m: 0 reset, 1 bold = bright foreground,
 // 5 blink, 7 inverse, 22/25/27 their ends, 30-37, 39 and 90-97 foreground,
-// 40-47, 49 and 100-107 background), PabloDraw's 24-bit colours (ESC[0;R;G;Bt
-// background, ESC[1;R;G;Bt foreground) drawn in the nearest text colour,
+// 40-47, 49 and 100-107 background; 38 and 48 with 2;R;G;B or 5;N, 24-bit
+// and 256-colour foregrounds and backgrounds), PabloDraw's 24-bit colours
+// (ESC[0;R;G;Bt background, ESC[1;R;G;Bt foreground), the colours beyond the
+// sixteen drawn in the nearest text colour,
 // cursor moves (A B C D, H and f positioning, s and u save and restore),
 // erase in display (2J) and in line (K), CR, LF, TAB (to the next multiple of
 // 8), the 1Ah end of text and a SAUCE record with its comment block after it.
@@ -20,32 +22,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "tools/ansi/sauce.h"
 #include "tools/textart/text_art.h"
 
 namespace vel3::tools {
-
-// The metadata record some files carry after their 1Ah end.
-struct SauceRecord {
-  std::string title;
-  std::string author;
-  std::string group;
-  std::uint8_t data_type = 0;
-  std::uint8_t file_type = 0;
-  // TInfo1 and TInfo2: the width and height of character and binary text.
-  std::uint16_t width_columns = 0;
-  std::uint16_t height_lines = 0;
-  std::uint8_t flags = 0;
-  std::vector<std::string> comments;
-
-  // Bit 0 of the flags: attribute bit 7 brightens the background instead of
-  // blinking (iCE colours).
-  bool ice_colours() const { return (flags & 0x01) != 0; }
-};
 
 // The widest art drawn (SAUCE or XBin width); anything wider is a broken
 // record rather than a picture.
@@ -63,7 +49,8 @@ struct AnsiArt {
   std::optional<SauceRecord> sauce;
   // The width the art was drawn at: 80, or the SAUCE width of wider art.
   int width_columns = kRowCells;
-  // How many 24-bit colour sequences were drawn in the nearest text colour.
+  // How many 24-bit (or 256-colour) sequences were drawn in the nearest text
+  // colour.
   int true_colour_sequences = 0;
   // Whether a bright background was asked for (iCE colours in the SAUCE
   // record, SGR 100-107, a 24-bit background nearest a bright colour): such
@@ -74,11 +61,35 @@ struct AnsiArt {
 // Cells no sequence reaches: blanks in light grey on black, as on a terminal.
 inline constexpr std::uint8_t kAnsiBlankAttribute = 0x07;
 
+// One step the importer takes through the file, for the tools that look at
+// how a file is drawn: a character put on the canvas, a control, or an
+// escape sequence.
+struct AnsiStep {
+  enum class Kind { kCharacter, kCarriageReturn, kLineFeed, kTab, kSequence };
+  Kind kind = Kind::kCharacter;
+  // Its first byte in the file, and that byte's line and column counted in
+  // bytes of the file's text lines (1-based).
+  std::size_t offset = 0;
+  int line = 1;
+  int column = 1;
+  // The character, or the sequence's final byte with its parameters.
+  std::uint8_t byte = 0;
+  bool private_mode = false;
+  std::vector<int> parameters;
+  // Where the cursor stood (0-based row and column) and the pen's attribute
+  // before the step was taken.
+  int cursor_row = 0;
+  int cursor_column = 0;
+  std::uint8_t attribute = 0x07;
+};
+using AnsiStepWatcher = std::function<void(const AnsiStep&)>;
+
 // Throws TextArtError naming `name` and the line and column (counted in bytes
 // of the file's text lines) of an escape sequence that cannot be read, or,
 // without a place, a SAUCE width past 80 columns that `wide` refuses.
+// `watch`, when given, sees every step before it is taken.
 AnsiArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& name,
-                   WideArt wide = WideArt::kRefuse);
+                   WideArt wide = WideArt::kRefuse, const AnsiStepWatcher& watch = {});
 AnsiArt ImportAnsiFile(const std::filesystem::path& path, WideArt wide = WideArt::kRefuse);
 
 // The whole file; throws TextArtError naming it when it cannot be read.

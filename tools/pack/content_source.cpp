@@ -27,18 +27,20 @@ void AddArtWarnings(int width_columns, bool bright_backgrounds, ContentSource& s
   }
 }
 
-void TakeCredits(const std::optional<SauceRecord>& sauce, ContentSource& source) {
-  if (sauce) {
-    source.title = sauce->title;
-    source.author = sauce->author;
-  }
+void TakeRecord(std::optional<SauceRecord> sauce, int width_columns, ContentSource& source) {
+  if (!sauce)
+    return;
+  source.title = sauce->title;
+  source.author = sauce->author;
+  if (width_columns <= kRowCells)
+    source.sauce = std::move(sauce);
 }
 
 ContentSource FromAnsi(const std::filesystem::path& path, SourceOptions options) {
   AnsiArt art = ImportAnsiFile(path, options.wide);
   ContentSource source;
   source.rows = std::move(art.rows);
-  TakeCredits(art.sauce, source);
+  TakeRecord(std::move(art.sauce), art.width_columns, source);
   if (art.true_colour_sequences > 0) {
     source.warnings.push_back("its " + std::to_string(art.true_colour_sequences) +
                               " 24-bit colours are drawn in the nearest of the 16 text colours");
@@ -50,7 +52,7 @@ ContentSource FromAnsi(const std::filesystem::path& path, SourceOptions options)
 ContentSource FromBinary(BinaryArt art) {
   ContentSource source;
   source.rows = std::move(art.rows);
-  TakeCredits(art.sauce, source);
+  TakeRecord(std::move(art.sauce), art.width_columns, source);
   for (const std::string& what : art.approximated) {
     source.warnings.push_back(what + " is drawn in the standard " +
                               (what == "its own font" ? "glyphs" : "colours") +
@@ -80,7 +82,7 @@ std::optional<ContentKind> ContentKindOf(const std::filesystem::path& path) {
 ContentSource ConvertContentSource(const std::filesystem::path& path, SourceOptions options) {
   const std::optional<ContentKind> kind = ContentKindOf(path);
   if (kind == ContentKind::kTextArt)
-    return ContentSource{ConvertTextArtFile(path), {}, {}, {}};
+    return ContentSource{ConvertTextArtFile(path), {}, {}, {}, std::nullopt};
   if (kind == ContentKind::kAnsi)
     return FromAnsi(path, options);
   if (kind == ContentKind::kXBin)

@@ -37,6 +37,9 @@ struct ContentSource {
   // What the reader will show differently from what the artist drew: colours
   // taken to the nearest text colour, columns cropped, cells that blink.
   std::vector<std::string> warnings;
+  // The SAUCE record of art that the rows hold whole (not cropped), to be
+  // kept with the entry.
+  std::optional<SauceRecord> sauce;
 };
 
 // The rows of a .txt, .ans, .xb or .bin source; throws TextArtError naming the

@@ -14,8 +14,7 @@ namespace {
 constexpr char kEscape = '\x1B';
 constexpr char kEndOfText = '\x1A';
 
-constexpr std::size_t kSauceRecordBytes = 128;
-constexpr std::size_t kSauceCommentBytes = 64;
+constexpr std::size_t kSauceCommentBytes = kSauceCommentLineBytes;
 constexpr std::size_t kSauceTitleBytes = 35;
 constexpr std::size_t kSauceAuthorBytes = 20;
 constexpr std::size_t kSauceGroupBytes = 20;
@@ -138,7 +137,10 @@ AnsiExport AnsiArtOf(const IssueEntry& entry, std::string_view date) {
   bytes += std::string(1, kEscape) + "[0m";
   const std::size_t art_bytes = bytes.size();
   bytes += kEndOfText;
-  bytes += SauceBytes(entry, date, art_bytes);
+  // The source's own record, as it was, when it describes ANSI art.
+  const bool own_record = entry.sauce && entry.sauce->data_type == kSauceCharacterData &&
+                          entry.sauce->file_type == kSauceAnsiFile;
+  bytes += own_record ? entry.sauce->bytes : SauceBytes(entry, date, art_bytes);
   return out;
 }
 

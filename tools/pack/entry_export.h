@@ -26,9 +26,10 @@ struct AnsiExport {
 
 // The rows as ANSI art: SGR colours (bold for the bright foregrounds, blink
 // for bit 7), each row's cells up to the last that differs from the
-// importer's blank, CR LF between rows; then the 1Ah end of text and a SAUCE
-// record with the entry's title, author and length, and its description as
-// the comment.
+// importer's blank, CR LF between rows; then the 1Ah end of text and the
+// SAUCE record of the entry's source as it stood, when it has one for ANSI
+// art, or else a record with the entry's title, author and length, and its
+// description as the comment.
 AnsiExport AnsiArtOf(const IssueEntry& entry, std::string_view date);
 
 }  // namespace vel3::tools

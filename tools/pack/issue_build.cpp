@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "shell/section_table.h"
+#include "tools/pack/compat_check.h"
 #include "tools/pack/content_source.h"
+#include "tools/pack/entry_sauce.h"
 #include "tools/pack/entry_text.h"
 #include "tools/pack/index_file.h"
 #include "tools/pack/issue_folder.h"
@@ -41,6 +43,12 @@ std::optional<std::string> OutsideSourceFolder(const fs::path& folder, const std
 struct PackedEntry {
   std::string_view file_name;
   std::string content;
+};
+
+// The SAUCE record of an entry's source, kept beside its content file.
+struct KeptRecord {
+  std::string file_name;
+  std::string bytes;
 };
 
 // The title of part `part` of `parts` of an entry split into several.
@@ -80,6 +88,8 @@ class IssuePacker {
     StagedFolder staged(out_folder);
     for (const PackedEntry& entry : contents_)
       staged.write_file(entry.file_name, entry.content);
+    for (const KeptRecord& record : records_)
+      staged.write_file(record.file_name, record.bytes);
     staged.write_file(kIndexName, IndexFileBytes(index_));
     staged.commit();
   }
@@ -145,6 +155,9 @@ class IssuePacker {
       std::string& content = contents_.emplace_back(PackedEntry{*name, {}}).content;
       for (std::size_t row = first; row < last; ++row)
         content.append(source->rows[row].begin(), source->rows[row].end());
+      // The record describes the whole source, which a split entry is not.
+      if (parts == 1 && source->sauce)
+        records_.push_back({SauceFileNameOf(*name), source->sauce->bytes});
     }
   }
 
@@ -246,6 +259,7 @@ class IssuePacker {
   Findings& findings_;
   std::vector<IndexSection> index_;
   std::vector<PackedEntry> contents_;
+  std::vector<KeptRecord> records_;
 };
 
 }  // namespace
@@ -256,31 +270,64 @@ std::string SummaryLine(const BuildSummary& summary) {
          Counted(summary.rows, "row", "rows") + ", " + Counted(summary.bytes, "byte", "bytes");
 }
 
+namespace {
+
+// Reads the manifest and converts every source; nullopt when the manifest
+// cannot be read. Whether the packing succeeded is for findings to say.
+std::optional<IssuePacker> PackSource(const fs::path& source_folder, Findings& findings) {
+  const fs::path manifest_file = source_folder / kManifestName;
+  const std::optional<IssueManifest> manifest = ReadManifest(manifest_file, findings);
+  if (!manifest)
+    return std::nullopt;
+  CheckManifest(*manifest, findings);
+  std::optional<IssuePacker> packer(std::in_place, source_folder, manifest->file, findings);
+  packer->Pack(*manifest);
+  return packer;
+}
+
+}  // namespace
+
 bool BuildIssue(const fs::path& source_folder, const fs::path& out_folder, Findings& findings,
                 BuildSummary* summary) {
   if (const std::optional<std::string> refusal = ReplaceRefusal(out_folder, source_folder)) {
     findings.error(out_folder.string(), 0, 0, *refusal);
     return false;
   }
-  const fs::path manifest_file = source_folder / kManifestName;
-  const std::optional<IssueManifest> manifest = ReadManifest(manifest_file, findings);
-  if (!manifest)
-    return false;
-  CheckManifest(*manifest, findings);
-
-  IssuePacker packer(source_folder, manifest->file, findings);
-  packer.Pack(*manifest);
-  if (findings.has_errors())
+  const std::optional<IssuePacker> packer = PackSource(source_folder, findings);
+  if (!packer || findings.has_errors())
     return false;
   try {
-    packer.Write(out_folder);
+    packer->Write(out_folder);
   } catch (const std::exception& error) {
     findings.error(out_folder.string(), 0, 0, error.what());
     return false;
   }
   if (summary)
-    *summary = packer.Summary();
+    *summary = packer->Summary();
   return true;
+}
+
+bool IsIssueSource(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_regular_file(folder / kManifestName, error) && !FindIssueFile(folder, kIndexName);
+}
+
+BuildSummary CheckIssueSource(const fs::path& source_folder, Findings& findings) {
+  const std::optional<IssuePacker> packer = PackSource(source_folder, findings);
+  // A source the build cannot read has been reported already.
+  Findings compat;
+  for (const fs::path& source : CompatSources({source_folder}, compat))
+    AddCompatFindings(source, compat);
+  for (const Finding& finding : compat.list()) {
+    if (finding.severity == Severity::kWarning)
+      findings.add(finding);
+  }
+  return packer ? packer->Summary() : BuildSummary{};
+}
+
+std::string SourceCheckSummaryLine(const BuildSummary& summary, const Findings& findings) {
+  return "checked the source of " + Counted(summary.entries, "entry", "entries") + " in " +
+         Counted(summary.sections, "section", "sections") + ": " + FindingCounts(findings);
 }
 
 }  // namespace vel3::tools

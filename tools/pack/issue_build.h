@@ -14,7 +14,7 @@ struct BuildSummary {
   int entries = 0;
   int sections = 0;
   long rows = 0;
-  // Every file written: the index and the content files.
+  // Every file the reader reads: the index and the content files.
   long bytes = 0;
 };
 
@@ -28,5 +28,17 @@ std::string SummaryLine(const BuildSummary& summary);
 // `summary`, when given, is filled in when the build succeeds.
 bool BuildIssue(const std::filesystem::path& source_folder, const std::filesystem::path& out_folder,
                 Findings& findings, BuildSummary* summary = nullptr);
+
+// Whether `folder` is an issue's source: it holds issue.toml and no Vel3.Dat.
+bool IsIssueSource(const std::filesystem::path& folder);
+
+// `vel3-pack check` of a source folder: everything the build would find,
+// without writing anything, and what the scene's renderers draw differently
+// in its ANSI sources, as warnings. The summary counts what the build would
+// pack.
+BuildSummary CheckIssueSource(const std::filesystem::path& source_folder, Findings& findings);
+
+// "checked the source of 50 entries in 7 sections: no findings".
+std::string SourceCheckSummaryLine(const BuildSummary& summary, const Findings& findings);
 
 }  // namespace vel3::tools

@@ -8,6 +8,7 @@
 #include "frontends/files/shown_text.h"
 #include "shell/section_table.h"
 #include "tools/pack/content_source.h"
+#include "tools/pack/entry_sauce.h"
 #include "tools/pack/entry_text.h"
 #include "tools/pack/index_bytes_check.h"
 #include "tools/pack/index_file.h"
@@ -57,7 +58,8 @@ class SectionChecker {
 
  private:
   void CheckEntry(const ListedSection& listed, int item) {
-    summary_.entries.push_back({key_, item, false, {}, {}, 0});
+    summary_.entries.push_back({key_, item, false, {}, {}, 0, std::nullopt});
+    CheckSauce(item);
     const std::optional<IndexEntryLines> lines = FindEntryLines(index_lines_, key_, item);
     if (!lines) {
       Report(Severity::kError, index_file_, 0, item,
@@ -76,8 +78,13 @@ class SectionChecker {
     }
 
     const ChosenEntry chosen = readers_.load_entry(key_, item);
-    if (chosen.failure.empty())
-      summary_.entries.back() = {key_, item, true, chosen.title, chosen.author, chosen.lines};
+    if (chosen.failure.empty()) {
+      CheckedEntry& checked = summary_.entries.back();
+      checked.read = true;
+      checked.title = chosen.title;
+      checked.author = chosen.author;
+      checked.rows = chosen.lines;
+    }
     if (!chosen.failure.empty()) {
       Report(Severity::kError, index_file_, lines->title_line + 3, item,
              "LoadEntry stops the magazine: " + chosen.failure);
@@ -92,6 +99,17 @@ class SectionChecker {
                  chosen.title + "\"");
     }
     CheckContentFile(item, chosen.lines);
+  }
+
+  // The SAUCE record kept beside the content file, which only the tools read.
+  void CheckSauce(int item) {
+    const std::string_view name = *ContentFileNameOf(key_, item);
+    EntrySauce sauce = ReadEntrySauce(folder_, name);
+    if (!sauce.fault.empty()) {
+      Report(Severity::kWarning, (folder_ / SauceFileNameOf(name)).string(), 0, item,
+             sauce.fault + "; export writes a record of its own");
+    }
+    summary_.entries.back().sauce = std::move(sauce.record);
   }
 
   void CheckText(EntryField field, const std::string& text, int line, int item) {
@@ -209,6 +227,10 @@ std::string CheckedEntryLine(const CheckedEntry& entry) {
     return line + "(LoadEntry stops the magazine)";
   return frontends::ShownText(line + "\"" + entry.title + "\" by " + entry.author + ", " +
                               Counted(entry.rows, "row", "rows"));
+}
+
+std::vector<std::string> CheckedEntrySauceLines(const CheckedEntry& entry) {
+  return entry.sauce ? SauceLines(*entry.sauce, "    ") : std::vector<std::string>{};
 }
 
 }  // namespace vel3::tools

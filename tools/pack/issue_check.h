@@ -4,9 +4,11 @@
 // names the file, and the section and entry it belongs to.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/ansi/sauce.h"
 #include "tools/pack/finding.h"
 
 namespace vel3::tools {
@@ -24,6 +26,8 @@ struct CheckedEntry {
   std::string title;
   std::string author;
   int rows = 0;
+  // The SAUCE record its source had, kept beside the content file.
+  std::optional<SauceRecord> sauce;
 };
 
 struct CheckSummary {
@@ -40,5 +44,9 @@ std::string CheckSummaryLine(const CheckSummary& summary, const Findings& findin
 // "arti 2  Urdo.Bin  "The half-block trick" by ochre_wyrm, 40 rows", with the
 // title and author shown as every message shows a file's text.
 std::string CheckedEntryLine(const CheckedEntry& entry);
+
+// "    SAUCE title: Harbour lights" and the other fields of its record, one a
+// line; none when it has no record.
+std::vector<std::string> CheckedEntrySauceLines(const CheckedEntry& entry);
 
 }  // namespace vel3::tools

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "shell/section_table.h"
+#include "tools/pack/entry_sauce.h"
 #include "tools/pack/issue_check.h"
 #include "tools/pack/issue_folder.h"
 #include "tools/pack/issue_render.h"
@@ -47,6 +48,7 @@ std::optional<std::vector<IssueEntry>> ReadIssueEntries(const std::filesystem::p
       // The viewer takes the low 8 bits of the stated length.
       entry.stated_rows = static_cast<std::size_t>(chosen.lines & 0xFF);
       entry.shown_rows = std::min(entry.rows.size(), std::max(entry.stated_rows, kPageRows));
+      entry.sauce = ReadEntrySauce(folder, entry.file_name).record;
     }
   }
   return entries;

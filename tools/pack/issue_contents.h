@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/ansi/sauce.h"
 #include "tools/pack/finding.h"
 #include "tools/textart/text_art.h"
 
@@ -37,6 +38,8 @@ struct IssueEntry {
   // How many of those the viewer can bring onto the screen: the rows the
   // index states (at most 255), and all of a page for a shorter entry.
   std::size_t shown_rows = 0;
+  // The SAUCE record of its source, when the issue keeps one.
+  std::optional<SauceRecord> sauce;
 
   // "arti-4": the entry's name in the files made of it.
   std::string slug() const;

@@ -10,6 +10,7 @@
 
 #include "frontends/files/shown_text.h"
 #include "frontends/png/png_file.h"
+#include "tools/pack/compat_check.h"
 #include "tools/pack/finding.h"
 #include "tools/pack/issue_build.h"
 #include "tools/pack/issue_check.h"
@@ -63,8 +64,8 @@ bool Render(const std::filesystem::path& drawn, const std::filesystem::path& pic
              vel3::tools::RenderedLook(options);
       width = image.width;
       height = image.height;
-      failure = vel3::frontends::WriteIndexedPng(picture, width, height, image.indices,
-                                                 image.colours);
+      failure =
+          vel3::frontends::WriteIndexedPng(picture, width, height, image.indices, image.colours);
     }
   } catch (const vel3::tools::TextArtError& error) {
     findings.error(error.file(), error.line(), error.column(), error.message());
@@ -94,14 +95,26 @@ int main(int argc, char** argv) {
   build->add_option("OUT", out, "issue folder to write; replaced whole when the build succeeds")
       ->required();
 
-  std::string folder;
+  std::vector<std::string> checked;
   CLI::App* check = app.add_subcommand(
       "check",
-      "Check FOLDER as the reader will see it: the index, its readers, the content files.");
-  check->add_option("FOLDER", folder, "issue folder (Vel3.Dat and the content files)")->required();
+      "Check FOLDER as the reader will see it: the index, its readers, the content files; or an "
+      "issue source folder (issue.toml) as the build will find it, with what the scene's "
+      "renderers draw differently in its ANSI sources as warnings. With --compat: what the "
+      "scene's renderers draw differently in each ANSI file or folder of them.");
+  check
+      ->add_option("FOLDER", checked,
+                   "issue folder (Vel3.Dat and the content files) or issue source folder; with "
+                   "--compat any number of ANSI files and folders")
+      ->required();
   bool list_entries = false;
   check->add_flag("--entries", list_entries,
-                  "list every entry as the reader reads it: content file, title, author, rows");
+                  "list every entry as the reader reads it: content file, title, author, rows, "
+                  "and every field of its source's SAUCE record");
+  bool compat = false;
+  check->add_flag("--compat", compat,
+                  "look at ANSI files for constructs the scene's renderers draw differently "
+                  "(see the manual for the rules)");
 
   std::string drawn;
   std::string picture;
@@ -177,6 +190,10 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
     if (*export_command && !formats.text && !formats.ansi)
       throw CLI::ValidationError("export", "give --text, --ansi or both");
+    if (*check && !compat && checked.size() > 1)
+      throw CLI::ValidationError("check", "give one folder, or --compat with files and folders");
+    if (*check && compat && list_entries)
+      throw CLI::ValidationError("check", "--entries lists an issue's entries, not --compat files");
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : kExitUsage;
@@ -194,10 +211,28 @@ int main(int argc, char** argv) {
       return Report(findings, built);
     }
     if (*check) {
+      if (compat) {
+        const std::vector<std::filesystem::path> targets(checked.begin(), checked.end());
+        const vel3::tools::CompatSummary summary = vel3::tools::CheckCompat(targets, findings);
+        const int status = Report(findings, true);
+        std::cout << "vel3-pack: " << vel3::tools::CompatSummaryLine(summary, findings) << '\n';
+        return status;
+      }
+      const std::filesystem::path folder = checked.front();
+      if (vel3::tools::IsIssueSource(folder)) {
+        const vel3::tools::BuildSummary summary = vel3::tools::CheckIssueSource(folder, findings);
+        const int status = Report(findings, true);
+        std::cout << "vel3-pack: " << vel3::tools::SourceCheckSummaryLine(summary, findings)
+                  << '\n';
+        return status;
+      }
       const vel3::tools::CheckSummary summary = vel3::tools::CheckIssue(folder, findings);
       if (list_entries) {
-        for (const vel3::tools::CheckedEntry& entry : summary.entries)
+        for (const vel3::tools::CheckedEntry& entry : summary.entries) {
           std::cout << vel3::tools::CheckedEntryLine(entry) << '\n';
+          for (const std::string& line : vel3::tools::CheckedEntrySauceLines(entry))
+            std::cout << line << '\n';
+        }
       }
       const int status = Report(findings, true);
       Say(vel3::tools::CheckSummaryLine(summary, findings));
