@@ -136,6 +136,27 @@ TEST(AnsiImport, PabloDrawTrueColoursTakeTheNearestTextColour) {
   EXPECT_EQ(Import("\x1b[31mX").true_colour_sequences, 0);
 }
 
+TEST(AnsiImport, SgrColoursBeyondTheSixteenTakeTheNearestTextColour) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::uint8_t attribute;
+  };
+  for (const Case& c : {
+           Case{"a 24-bit foreground", "\x1b[38;2;255;85;85mX", 0x0C},
+           Case{"a 24-bit background", "\x1b[48;2;0;0;170mX", 0x17},
+           Case{"its numbers are no colours of their own", "\x1b[38;2;41;41;41mX", 0x00},
+           Case{"a 256-colour of the sixteen", "\x1b[38;5;9mX", 0x0C},
+           Case{"a 256-colour of the cube", "\x1b[48;5;21mX", 0x17},
+           Case{"a 256-colour grey", "\x1b[38;5;250mX", 0x07},
+           Case{"colours after it still count", "\x1b[38;2;0;0;0;44mX", 0x10},
+           Case{"a broken one is passed over", "\x1b[38;7;1mX", 0x07},
+       }) {
+    EXPECT_EQ(CellAt(Import(c.text), 1, 1).attribute, c.attribute) << c.name;
+  }
+  EXPECT_EQ(Import("\x1b[38;2;1;2;3;48;5;7mX").true_colour_sequences, 2);
+}
+
 TEST(AnsiImport, BrightBackgroundsAreAttributeBitSevenAndSaidSo) {
   struct Case {
     const char* name;
