@@ -86,10 +86,11 @@ TEST_F(CompatCommand, CheckOfAnIssueSourceWarnsOfItsAnsiSources) {
   EXPECT_FALSE(fs::exists(art_.path() / "Vel3.Dat")) << "check writes nothing";
 }
 
-TEST_F(CompatCommand, CheckEntriesShowsTheKeptRecord) {
+TEST_F(CompatCommand, CheckEntriesShowsTheKeptRecordWithItsControlsEscaped) {
   WriteSourceFolder(art_, FixtureSections());
   std::string record(128, '\0');
-  record.replace(0, 21, "SAUCE00Harbour lights");
+  const std::string title = "SAUCE00Harbour lights \x1b[2J\xB0";
+  record.replace(0, title.size(), title);
   record[94] = 1;
   record[95] = 1;
   record[104] = 0;
@@ -99,7 +100,8 @@ TEST_F(CompatCommand, CheckEntriesShowsTheKeptRecord) {
   ASSERT_EQ(Run("build " + art_.path().string() + " " + issue.string()), 0) << Err();
   ASSERT_EQ(Run("check --entries " + issue.string()), 0) << Err();
   const std::string out = Out();
-  EXPECT_NE(out.find("  \"intro entry 3\" by author 3, 2 rows\n    SAUCE title: Harbour lights\n"),
+  EXPECT_NE(out.find("  \"intro entry 3\" by author 3, 2 rows\n    SAUCE title: Harbour lights "
+                     "U+001B[2J\u2591\n"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("    SAUCE iCE colours: yes\n"), std::string::npos) << out;

@@ -230,7 +230,12 @@ std::string CheckedEntryLine(const CheckedEntry& entry) {
 }
 
 std::vector<std::string> CheckedEntrySauceLines(const CheckedEntry& entry) {
-  return entry.sauce ? SauceLines(*entry.sauce, "    ") : std::vector<std::string>{};
+  if (!entry.sauce)
+    return {};
+  std::vector<std::string> lines = SauceLines(*entry.sauce, "    ");
+  for (std::string& line : lines)
+    line = frontends::ShownText(line);
+  return lines;
 }
 
 }  // namespace vel3::tools

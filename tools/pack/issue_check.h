@@ -46,7 +46,7 @@ std::string CheckSummaryLine(const CheckSummary& summary, const Findings& findin
 std::string CheckedEntryLine(const CheckedEntry& entry);
 
 // "    SAUCE title: Harbour lights" and the other fields of its record, one a
-// line; none when it has no record.
+// line, their controls shown escaped; none when it has no record.
 std::vector<std::string> CheckedEntrySauceLines(const CheckedEntry& entry);
 
 }  // namespace vel3::tools

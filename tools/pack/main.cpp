@@ -215,15 +215,14 @@ int main(int argc, char** argv) {
         const std::vector<std::filesystem::path> targets(checked.begin(), checked.end());
         const vel3::tools::CompatSummary summary = vel3::tools::CheckCompat(targets, findings);
         const int status = Report(findings, true);
-        std::cout << "vel3-pack: " << vel3::tools::CompatSummaryLine(summary, findings) << '\n';
+        Say(vel3::tools::CompatSummaryLine(summary, findings));
         return status;
       }
       const std::filesystem::path folder = checked.front();
       if (vel3::tools::IsIssueSource(folder)) {
         const vel3::tools::BuildSummary summary = vel3::tools::CheckIssueSource(folder, findings);
         const int status = Report(findings, true);
-        std::cout << "vel3-pack: " << vel3::tools::SourceCheckSummaryLine(summary, findings)
-                  << '\n';
+        Say(vel3::tools::SourceCheckSummaryLine(summary, findings));
         return status;
       }
       const vel3::tools::CheckSummary summary = vel3::tools::CheckIssue(folder, findings);
