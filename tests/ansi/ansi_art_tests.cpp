@@ -114,7 +114,7 @@ TEST(AnsiImport, CursorForwardCarriesOnToTheNextRowAtTheMargin) {
   }
 }
 
-TEST(AnsiImport, PabloDrawTrueColoursTakeTheNearestTextColour) {
+TEST(AnsiImport, ColoursBeyondTheSixteenTakeTheNearestTextColour) {
   struct Case {
     const char* name;
     std::string text;
@@ -129,22 +129,8 @@ TEST(AnsiImport, PabloDrawTrueColoursTakeTheNearestTextColour) {
            Case{"a reset ends it", "\x1b[0;170;0;0t\x1b[0mX", 0x07},
            Case{"inverse swaps it", "\x1b[1;0;170;0t\x1b[7mX", 0x20},
            Case{"other kinds are passed over", "\x1b[2;1;2;3tX", 0x07},
-       }) {
-    EXPECT_EQ(CellAt(Import(c.text), 1, 1).attribute, c.attribute) << c.name;
-  }
-  EXPECT_EQ(Import("\x1b[1;1;2;3t\x1b[0;4;5;6tX\x1b[31m").true_colour_sequences, 2);
-  EXPECT_EQ(Import("\x1b[31mX").true_colour_sequences, 0);
-}
-
-TEST(AnsiImport, SgrColoursBeyondTheSixteenTakeTheNearestTextColour) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::uint8_t attribute;
-  };
-  for (const Case& c : {
-           Case{"a 24-bit foreground", "\x1b[38;2;255;85;85mX", 0x0C},
-           Case{"a 24-bit background", "\x1b[48;2;0;0;170mX", 0x17},
+           Case{"an SGR 24-bit foreground", "\x1b[38;2;255;85;85mX", 0x0C},
+           Case{"an SGR 24-bit background", "\x1b[48;2;0;0;170mX", 0x17},
            Case{"its numbers are no colours of their own", "\x1b[38;2;41;41;41mX", 0x00},
            Case{"a 256-colour of the sixteen", "\x1b[38;5;9mX", 0x0C},
            Case{"a 256-colour of the cube", "\x1b[48;5;21mX", 0x17},
@@ -154,7 +140,9 @@ TEST(AnsiImport, SgrColoursBeyondTheSixteenTakeTheNearestTextColour) {
        }) {
     EXPECT_EQ(CellAt(Import(c.text), 1, 1).attribute, c.attribute) << c.name;
   }
+  EXPECT_EQ(Import("\x1b[1;1;2;3t\x1b[0;4;5;6tX\x1b[31m").true_colour_sequences, 2);
   EXPECT_EQ(Import("\x1b[38;2;1;2;3;48;5;7mX").true_colour_sequences, 2);
+  EXPECT_EQ(Import("\x1b[31mX").true_colour_sequences, 0);
 }
 
 TEST(AnsiImport, BrightBackgroundsAreAttributeBitSevenAndSaidSo) {

@@ -1,5 +1,6 @@
 #include "tools/ansi/sauce.h"
 
+#include <array>
 #include <string_view>
 
 namespace vel3::tools {
@@ -47,33 +48,12 @@ std::string FileTypeName(std::uint8_t data_type, std::uint8_t type) {
   return "-";
 }
 
-std::string LetterSpacingName(LetterSpacing spacing) {
-  switch (spacing) {
-    case LetterSpacing::kNotGiven:
-      return "not given";
-    case LetterSpacing::kEightDots:
-      return "8 dots";
-    case LetterSpacing::kNineDots:
-      return "9 dots";
-    case LetterSpacing::kInvalid:
-      break;
-  }
-  return "invalid (bits 1-2 both set)";
-}
-
-std::string AspectRatioName(AspectRatio aspect) {
-  switch (aspect) {
-    case AspectRatio::kNotGiven:
-      return "not given";
-    case AspectRatio::kLegacy:
-      return "legacy (stretched as on a 4:3 monitor)";
-    case AspectRatio::kSquare:
-      return "square pixels";
-    case AspectRatio::kInvalid:
-      break;
-  }
-  return "invalid (bits 3-4 both set)";
-}
+// By the value of the flags' bits, as LetterSpacing and AspectRatio number them.
+constexpr std::array<std::string_view, 4> kLetterSpacingNames{"not given", "8 dots", "9 dots",
+                                                              "invalid (bits 1-2 both set)"};
+constexpr std::array<std::string_view, 4> kAspectRatioNames{
+    "not given", "legacy (stretched as on a 4:3 monitor)", "square pixels",
+    "invalid (bits 3-4 both set)"};
 
 // "1996-04-12" for a date of eight digits, the field as it stands otherwise.
 std::string ShownDate(const std::string& date) {
@@ -148,8 +128,10 @@ std::vector<std::pair<std::string, std::string>> SauceFields(const SauceRecord& 
       {"height", std::to_string(record.height_lines)},
       {"info 3 and 4", std::to_string(record.info3) + ", " + std::to_string(record.info4)},
       {"iCE colours", record.ice_colours() ? "yes" : "no"},
-      {"letter spacing", LetterSpacingName(record.letter_spacing())},
-      {"aspect ratio", AspectRatioName(record.aspect_ratio())},
+      {"letter spacing",
+       std::string(kLetterSpacingNames[static_cast<std::size_t>(record.letter_spacing())])},
+      {"aspect ratio",
+       std::string(kAspectRatioNames[static_cast<std::size_t>(record.aspect_ratio())])},
       {"font", record.font_name.empty() ? "not given" : record.font_name},
   };
   for (const std::string& comment : record.comments)
