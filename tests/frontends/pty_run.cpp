@@ -1,5 +1,6 @@
 #include "pty_run.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -206,6 +207,14 @@ void PtyRun::send(std::string_view bytes) {
   WriteAll(master_fd_, bytes.data(), bytes.size());
 }
 
+std::size_t PtyRun::send_what_fits(std::string_view bytes) {
+  const int flags = fcntl(master_fd_, F_GETFL);
+  fcntl(master_fd_, F_SETFL, flags | O_NONBLOCK);
+  const ssize_t written = ::write(master_fd_, bytes.data(), bytes.size());
+  fcntl(master_fd_, F_SETFL, flags);
+  return written > 0 ? static_cast<std::size_t>(written) : 0;
+}
+
 bool PtyRun::send_and_wait_until_read(std::string_view bytes) {
   send(bytes);
   // The terminal's input queue is empty once the program has read it all.
@@ -268,6 +277,14 @@ void PtyRun::resize(int columns, int rows) {
 
 void PtyRun::signal(int signal_number) const {
   kill(program_pid_, signal_number);
+}
+
+bool PtyRun::ends_within(std::chrono::milliseconds patience) const {
+  if (status_)
+    return true;
+  // The session leader reports the program's status once it has ended.
+  pollfd report{control_fd_, POLLIN, 0};
+  return poll(&report, 1, static_cast<int>(patience.count())) > 0;
 }
 
 int PtyRun::wait() {

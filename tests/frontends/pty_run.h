@@ -51,6 +51,9 @@ class PtyRun {
 
   // Types bytes on the terminal.
   void send(std::string_view bytes);
+  // Types as many of the bytes as the terminal takes without waiting, as a
+  // key held down or a flood of them does; returns how many it took.
+  std::size_t send_what_fits(std::string_view bytes);
   // Types bytes and waits (a few seconds at most) until the program has read
   // them all from the terminal.
   bool send_and_wait_until_read(std::string_view bytes);
@@ -75,6 +78,8 @@ class PtyRun {
   void signal(int signal_number) const;
   // Waits for the program to end; returns its wait status, as waitpid gives it.
   int wait();
+  // Whether the program ends within `patience` (then wait() returns at once).
+  bool ends_within(std::chrono::milliseconds patience) const;
 
  private:
   // Starts the processes; the program's process runs `program_main`.

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "frontends/terminal/terminal_screen.h"
 #include "machine/cp437.h"
@@ -126,6 +130,55 @@ TEST_P(ReadingInATerminal, AnArticleShowsItsWholeFirstPageWithoutAKey) {
   EXPECT_TRUE(run->wait_for_output(
       [&](const std::string& output) { return watch.shows(output, article); }, kPatience));
   EXPECT_TRUE(watch.terminal().faults().empty()) << watch.terminal().faults().front();
+}
+
+// A PC's keyboard drops the keys its 15-key buffer cannot take, and Ctrl-Break
+// sets the break flag the moment it is pressed: after a flood of keys on the
+// menu, Ctrl+C ends the reader at once (in well under half a second; the
+// bound here only tells a reader that acts from a stranger that has not).
+TEST(FloodOfKeysInATerminal, CtrlCAfterTenSecondsOfKeysEndsTheReaderAtOnce) {
+  IssueFolder folder;
+  folder.WriteIndex(StandardIndex());
+  const frontends::TerminalScreen menu = ScreenAfter(folder, "Space");
+  const std::string command = std::string("TERM=xterm-256color exec '") + VEL3_EXECUTABLE +
+                              "' --frontend terminal '" + folder.path().string() + "'";
+  PtyRun run(kColumns, kRows, {"/bin/sh", "-c", command}, {"COLORTERM"});
+  ASSERT_TRUE(run.wait_for_output([](const std::string& output) { return !output.empty(); }));
+  run.send(" ");
+  TerminalWatch watch;
+  ASSERT_TRUE(run.wait_for_output(
+      [&](const std::string& output) { return watch.shows(output, menu); }, kPatience));
+
+  // Down, Up and a key the menu passes over, as fast as the terminal takes them.
+  const std::string keys = "\x1b[B\x1b[Ax";
+  std::string flood;
+  while (flood.size() < 4096)
+    flood += keys;
+  std::size_t typed = 0;
+  const auto flood_ends = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < flood_ends) {
+    // Whole keys only, so that Ctrl+C does not land inside an arrow's sequence.
+    const std::size_t offset = typed % keys.size();
+    const std::size_t sent = run.send_what_fits(std::string_view(flood).substr(offset));
+    typed += sent;
+    if (sent == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  while (typed % keys.size() != 0)
+    typed += run.send_what_fits(std::string_view(keys).substr(typed % keys.size()));
+  std::cout << "typed " << typed / keys.size() * 3 << " keys in 10 s\n";
+
+  const auto pressed = std::chrono::steady_clock::now();
+  run.send("\x03");
+  EXPECT_TRUE(run.ends_within(std::chrono::seconds(5)));
+  const int status = run.wait();
+  std::cout << "Ctrl+C ended the reader after "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - pressed)
+                   .count()
+            << " ms\n";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+  EXPECT_TRUE(frontends::testing::SameModes(run.modes(), run.initial_modes()));
 }
 
 // The terminals of the other pseudo-terminal tests: 256 colours, and the

@@ -182,8 +182,15 @@ TerminalScreen TerminalFrontEnd::screen() {
 }
 
 RealTimePacing::InputWait TerminalFrontEnd::input_wait() {
-  return
-      [this](std::optional<std::chrono::milliseconds> timeout) { return wait_for_input(timeout); };
+  // Keys wait for the machine to reach the wall clock, as they wait for a
+  // PC's program to look; only Ctrl-Break and the terminal gone cut it short.
+  return [this](std::optional<std::chrono::milliseconds> timeout) {
+    wait_for_input(timeout);
+    return interrupt_pending_ || closed_pending_ ||
+           std::ranges::any_of(keys_, [](const TerminalKey& key) {
+             return key.kind == TerminalKey::Kind::kCtrlBreak;
+           });
+  };
 }
 
 bool TerminalFrontEnd::wait_for_input(std::optional<std::chrono::milliseconds> timeout) {
@@ -219,18 +226,42 @@ void TerminalFrontEnd::look_for_input() {
 }
 
 void TerminalFrontEnd::read_terminal() {
-  std::array<std::uint8_t, 256> bytes{};
-  const ssize_t count = ::read(session_.input_fd(), bytes.data(), bytes.size());
-  if (count > 0) {
-    for (ssize_t i = 0; i < count; ++i)
-      decoder_.feed(bytes[static_cast<std::size_t>(i)], keys_);
-    last_input_ = std::chrono::steady_clock::now();
-  } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-    // The terminal is gone: nobody is left to read, so the program ends as
-    // after Ctrl-Break.
-    input_closed_ = true;
-    closed_pending_ = true;
+  // Everything the terminal holds is read at once, however much a flood of
+  // keys has left there: a PC's keyboard drops what its buffer cannot take
+  // as the keys come, and Ctrl+C behind them must not wait for them.
+  for (;;) {
+    std::array<std::uint8_t, 4096> bytes{};
+    const ssize_t count = ::read(session_.input_fd(), bytes.data(), bytes.size());
+    if (count > 0) {
+      for (ssize_t i = 0; i < count; ++i)
+        decoder_.feed(bytes[static_cast<std::size_t>(i)], keys_);
+      last_input_ = std::chrono::steady_clock::now();
+      drop_keys_beyond_the_buffer();
+    } else {
+      if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The terminal is gone: nobody is left to read, so the program ends
+        // as after Ctrl-Break.
+        input_closed_ = true;
+        closed_pending_ = true;
+      }
+      return;
+    }
+    pollfd more{session_.input_fd(), POLLIN, 0};
+    if (static_cast<std::size_t>(count) < bytes.size() || poll(&more, 1, 0) <= 0)
+      return;
   }
+}
+
+void TerminalFrontEnd::drop_keys_beyond_the_buffer() {
+  // More keys than the BIOS buffer holds cannot all reach the program before
+  // it next looks; those beyond are lost as the keyboard would lose them.
+  // Ctrl-Break is no keystroke the buffer has to hold room for.
+  std::size_t kept = 0;
+  std::erase_if(keys_, [&kept](const TerminalKey& key) {
+    if (key.kind == TerminalKey::Kind::kCtrlBreak)
+      return false;
+    return ++kept > static_cast<std::size_t>(machine::Keyboard::kCapacity);
+  });
 }
 
 void TerminalFrontEnd::act_on_signals() {

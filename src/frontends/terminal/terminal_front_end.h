@@ -98,6 +98,7 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   // Looks for input without waiting, at most every kLookInterval.
   void look_for_input();
   void read_terminal();
+  void drop_keys_beyond_the_buffer();
   void act_on_signals();
   // Hands the keys taken so far to `keyboard`; none while the terminal is too
   // small, but Ctrl-Break (and the terminal gone, which is one).
@@ -107,6 +108,7 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   // How long a wait may last, with an ESC held.
   std::optional<std::chrono::milliseconds> input_timeout(
       std::optional<std::chrono::milliseconds> longest) const;
+  // The wait of catching up with the wall clock.
   RealTimePacing::InputWait input_wait();
 
   TerminalSession session_;
