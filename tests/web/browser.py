@@ -118,6 +118,68 @@ def set_viewport(driver, width, height, device_pixel_ratio=1):
     )
 
 
+def emulate_phone(driver, width, height, device_pixel_ratio=3):
+    """A phone's screen of `width` x `height` CSS pixels held that way up, with
+    its touch screen: the page lays out as on a phone (a layout viewport of
+    the page's own width, touch events, a coarse pointer)."""
+    upright = height >= width
+    driver.execute_cdp_cmd(
+        "Emulation.setDeviceMetricsOverride",
+        {
+            "width": width,
+            "height": height,
+            "deviceScaleFactor": device_pixel_ratio,
+            "mobile": True,
+            "screenOrientation": {
+                "type": "portraitPrimary" if upright else "landscapePrimary",
+                "angle": 0 if upright else 90,
+            },
+        },
+    )
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+
+def touch(driver, points, pause_s=0.4):
+    """A finger on the page along `points` (CSS pixels): down at the first,
+    moved through the others, lifted at the last; then a pause of `pause_s`,
+    as between keys (see press)."""
+    first, *rest = points
+    driver.execute_cdp_cmd(
+        "Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": first[0], "y": first[1]}]}
+    )
+    for x, y in rest:
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x, "y": y}]})
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    time.sleep(pause_s)
+
+
+def tap(driver, x, y):
+    touch(driver, [(x, y)])
+
+
+def swipe(driver, x, y, distance, steps=8):
+    """A swipe from (x, y) by `distance` CSS pixels down (up when negative)."""
+    touch(driver, [(x, y + distance * step / steps) for step in range(steps + 1)])
+
+
+def mouse_click(driver, x, y, button="left", pause_s=0.4):
+    for kind in ["mousePressed", "mouseReleased"]:
+        driver.execute_cdp_cmd(
+            "Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button, "clickCount": 1}
+        )
+    time.sleep(pause_s)
+
+
+def mouse_wheel(driver, x, y, delta_y, modifiers=0, pause_s=0.4):
+    """One turn of the wheel by `delta_y` pixels (100 a notch) over (x, y);
+    `modifiers` as CDP counts them (8 for Shift)."""
+    driver.execute_cdp_cmd(
+        "Input.dispatchMouseEvent",
+        {"type": "mouseWheel", "x": x, "y": y, "deltaX": 0, "deltaY": delta_y, "modifiers": modifiers},
+    )
+    time.sleep(pause_s)
+
+
 def add_init_script(driver, source):
     """Runs `source` in every document the page opens, before its own scripts."""
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})

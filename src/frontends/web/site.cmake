@@ -7,8 +7,10 @@ if(NOT EXISTS ${issue}/Vel3.Dat)
   message(FATAL_ERROR "${issue} holds no packed issue: build vel3_issue in ${VEL3_HOST_BUILD} first")
 endif()
 
-add_executable(vel3_web web_main.cpp web_front_end.cpp web_pacing.cpp page.cpp)
-target_link_libraries(vel3_web PRIVATE vel3_page_keys vel3_shell vel3_platform vel3_machine)
+add_executable(vel3_web web_main.cpp web_front_end.cpp web_pacing.cpp page.cpp
+                        article_viewer_shown.cpp)
+target_link_libraries(vel3_web PRIVATE vel3_page_keys vel3_shell vel3_platform vel3_machine
+                                       vel3_resources)
 set_target_properties(vel3_web PROPERTIES
   OUTPUT_NAME vel3
   RUNTIME_OUTPUT_DIRECTORY ${site}
@@ -23,6 +25,18 @@ target_link_options(vel3_web PRIVATE
   -sENVIRONMENT=web
   "SHELL:--preload-file ${issue}@/issue")
 
-foreach(file index.html page.js vel3.css)
+# The tab is titled after the bundled issue, as its manifest names it.
+set(manifest ${PROJECT_SOURCE_DIR}/issue/issue.toml)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
+file(STRINGS ${manifest} title_line REGEX "^title = \"[^\"]*\"" LIMIT_COUNT 1)
+string(REGEX REPLACE "^title = \"([^\"]*)\"" "\\1" VEL3_ISSUE_TITLE "${title_line}")
+if(VEL3_ISSUE_TITLE STREQUAL "")
+  set(VEL3_ISSUE_TITLE vel3)
+endif()
+string(REPLACE "&" "&amp;" VEL3_ISSUE_TITLE "${VEL3_ISSUE_TITLE}")
+string(REPLACE "<" "&lt;" VEL3_ISSUE_TITLE "${VEL3_ISSUE_TITLE}")
+configure_file(site/index.html ${site}/index.html @ONLY)
+foreach(file page.js picture_fit.js touch_bar.js pointer_input.js key_hint.js reading_end.js
+             vel3.css panels.css)
   configure_file(site/${file} ${site}/${file} COPYONLY)
 endforeach()

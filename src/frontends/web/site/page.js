@@ -1,13 +1,12 @@
 // The page around the reader: it shows the adapter's 720x400 frames on the
 // canvas as the largest rectangle in the shape of the period's 4:3 monitor
-// that fits the page, hands every keydown to the program (which says whether
-// it takes the key), switches to fullscreen and back, and tells the reader how
-// loading goes and when the magazine has ended. Its state is window.vel3.
-"use strict";
-
+// that fits the page (PictureFit), hands every keydown to the program (which
+// says whether it takes the key), and the keys of the touch bar, of swipes,
+// taps, clicks and the wheel (TouchBar, PointerInput), switches to fullscreen
+// and back, and tells the reader how loading goes (a first hint of the keys
+// with it, KeyHint) and when the magazine has ended (ReadingEnd). Its state is
+// window.vel3.
 var Module = (function () {
-  const kFrame = { width: 720, height: 400 };
-  const kShape = { width: 4, height: 3 };
   const kCtrl = 1;
   const kAlt = 2;
   const kMeta = 4;
@@ -21,12 +20,11 @@ var Module = (function () {
   // The adapter's last frame at its own size, drawn again whenever the page
   // changes size.
   const frame = document.createElement("canvas");
-  frame.width = kFrame.width;
-  frame.height = kFrame.height;
+  frame.width = PictureFit.frameSize.width;
+  frame.height = PictureFit.frameSize.height;
   const frameContext = frame.getContext("2d", { alpha: false });
   // The frame enlarged by whole numbers, pixel for pixel.
   const enlarged = document.createElement("canvas");
-  const enlargedContext = enlarged.getContext("2d", { alpha: false });
   let picture = null;
   let running = false;
   // The last keydown was a key the program took, so the text it types is not
@@ -51,45 +49,8 @@ var Module = (function () {
     status.textContent = text;
   }
 
-  // The largest 4:3 rectangle that fits the page, centred, in device pixels.
-  function fittedRectangle(room) {
-    const byWidth = Math.floor((room.width * kShape.height) / kShape.width);
-    const size =
-      byWidth <= room.height
-        ? { width: room.width, height: byWidth }
-        : { width: Math.floor((room.height * kShape.width) / kShape.height), height: room.height };
-    return {
-      x: Math.floor((room.width - size.width) / 2),
-      y: Math.floor((room.height - size.height) / 2),
-      ...size,
-    };
-  }
-
-  // The picture fills the canvas in two steps: enlarged by the largest whole
-  // number that fits each way, pixel for pixel, then linearly the rest of the
-  // way, so that every dot and scan line is the same size to within one
-  // device pixel and an edge is at most one device pixel soft. A canvas
-  // smaller than the frame takes the browser's best reduction instead, which
-  // averages every dot column and scan line into the result.
   function paint() {
-    const width = canvas.width;
-    const height = canvas.height;
-    const across = Math.max(1, Math.floor(width / kFrame.width));
-    const down = Math.max(1, Math.floor(height / kFrame.height));
-    let source = frame;
-    if (across > 1 || down > 1) {
-      if (enlarged.width !== kFrame.width * across || enlarged.height !== kFrame.height * down) {
-        enlarged.width = kFrame.width * across;
-        enlarged.height = kFrame.height * down;
-      }
-      enlargedContext.imageSmoothingEnabled = false;
-      enlargedContext.drawImage(frame, 0, 0, enlarged.width, enlarged.height);
-      source = enlarged;
-    }
-    const reduces = width < source.width || height < source.height;
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = reduces ? "high" : "low";
-    context.drawImage(source, 0, 0, width, height);
+    PictureFit.paint(context, frame, enlarged);
   }
 
   function setCanvasSize(width, height) {
@@ -99,18 +60,22 @@ var Module = (function () {
     paint();
   }
 
+  // The picture's place on the page, in CSS pixels.
+  let pictureOnPage = { x: 0, y: 0, width: 0, height: 0 };
+
   function layout() {
     const ratio = window.devicePixelRatio || 1;
-    const room = {
-      width: Math.round(window.innerWidth * ratio),
-      height: Math.round(window.innerHeight * ratio),
-    };
-    const fitted = fittedRectangle(room);
-    canvas.style.left = fitted.x / ratio + "px";
-    canvas.style.top = fitted.y / ratio + "px";
-    canvas.style.width = fitted.width / ratio + "px";
-    canvas.style.height = fitted.height / ratio + "px";
-    setCanvasSize(fitted.width, fitted.height);
+    const room = PictureFit.room();
+    const placed = PictureFit.place(room, ratio, ReadingEnd.needs() ?? TouchBar.needs());
+    pictureOnPage = PictureFit.inCss(placed.picture, ratio);
+    canvas.style.left = pictureOnPage.x + "px";
+    canvas.style.top = pictureOnPage.y + "px";
+    canvas.style.width = pictureOnPage.width + "px";
+    canvas.style.height = pictureOnPage.height + "px";
+    setCanvasSize(placed.picture.width, placed.picture.height);
+    TouchBar.placeIn(placed.panel);
+    ReadingEnd.placeIn(placed.panel);
+    KeyHint.place(pictureOnPage, room);
     watchPixelRatio(ratio);
   }
 
@@ -169,6 +134,7 @@ var Module = (function () {
     Module.HEAPU8.set(bytes, Module._vel3_page_key_buffer());
     if (!Module._vel3_page_key(bytes.length, modifiers)) return false;
     if (wakeForKey !== null) wakeForKey();
+    KeyHint.dismiss();
     return true;
   }
 
@@ -180,14 +146,22 @@ var Module = (function () {
       return;
     }
     if (!running) return;
+    // A button of the page's own, reached with Tab, is pressed by its keys.
+    if (event.target instanceof HTMLButtonElement && (event.key === "Enter" || event.key === " ")) {
+      return;
+    }
     const modifiers =
       (event.ctrlKey ? kCtrl : 0) | (event.altKey ? kAlt : 0) | (event.metaKey ? kMeta : 0);
     keyDownTaken = deliver(event.key, modifiers);
-    if (keyDownTaken) event.preventDefault();
+    if (keyDownTaken) {
+      event.preventDefault();
+      PointerInput.guardBack();
+    }
   }
 
-  // A touch keyboard opens over the text field on the picture. Its arrows and
-  // Enter arrive as keydowns; many give the characters only as typed text.
+  // A touch keyboard opens for the text field when the touch bar's keyboard
+  // key focuses it. Its arrows and Enter arrive as keydowns; many give the
+  // characters only as typed text.
   function onTouchInput(event) {
     if (running && !keyDownTaken && event.inputType === "insertText" && event.data) {
       for (const character of event.data) deliver(character, 0);
@@ -195,8 +169,30 @@ var Module = (function () {
     touchKeys.value = "";
   }
 
+  // A key from the touch bar, a swipe, a tap, a click or the wheel.
+  function deliverKey(key) {
+    if (running) deliver(key, 0);
+  }
+
+  function showsArticleViewer() {
+    return running && Module._vel3_page_shows_article_viewer() !== 0;
+  }
+
+  KeyHint.install();
+  TouchBar.install({ deliver: deliverKey, relayout: layout, typeInto: touchKeys });
+  PointerInput.install({
+    deliver: deliverKey,
+    isRunning: () => running,
+    pictureHeight: () => pictureOnPage.height,
+    showsArticleViewer,
+  });
+  ReadingEnd.install();
   layout();
+  // The room changes with the window, on rotation, and on a phone when the
+  // browser's bars show or hide, which only the visual viewport tells of.
   window.addEventListener("resize", layout);
+  window.visualViewport?.addEventListener("resize", layout);
+  window.visualViewport?.addEventListener("scroll", layout);
   window.addEventListener("keydown", onKeyDown);
   fullscreenButton.addEventListener("click", () => {
     toggleFullscreen();
@@ -246,11 +242,14 @@ var Module = (function () {
         running = false;
         state.exitCode = exitCode;
         state.problem = problem;
-        setStatus(
-          problem
-            ? "The magazine stopped: " + problem
-            : "The magazine has ended (exit code " + exitCode + "). Reload the page to read it again.",
-        );
+        KeyHint.dismiss();
+        TouchBar.end();
+        if (problem) {
+          setStatus("The magazine stopped: " + problem);
+        } else {
+          ReadingEnd.show();
+        }
+        layout();
       },
     },
   };
