@@ -10,7 +10,7 @@ import unittest
 
 import browser
 
-PAGE_SIZES = [(800, 600), (1920, 970), (390, 844)]
+PAGE_SIZES = [(800, 600), (1366, 768), (1920, 970), (390, 844)]
 PIXEL_RATIOS = [1, 2, 3]
 
 # Where the canvas is on the page and how big its backing store is, in device
@@ -50,7 +50,7 @@ return {
 """
 
 # A frame that is a checkerboard of single dots, in which a lost or doubled
-# dot column or scan line shows.
+# dot column or scan line shows; the program draws no other frame after it.
 DRAW_CHECKERBOARD = """
 const rgba = new Uint8Array(720 * 400 * 4);
 for (let y = 0; y < 400; ++y) {
@@ -61,6 +61,7 @@ for (let y = 0; y < 400; ++y) {
   }
 }
 Module.vel3Page.draw(rgba, 720, 400);
+Module.vel3Page.draw = () => {};
 """
 
 NEXT_FRAME = "requestAnimationFrame(() => arguments[0]())"
@@ -106,13 +107,10 @@ class PictureOnThePage(unittest.TestCase):
         cls.server.close()
 
     def open_checkerboard_page(self, width, height, ratio=1):
-        """Opens the page and ends the magazine, so that the frame on the
-        canvas stays the checkerboard drawn on it."""
+        """Opens the page and puts the checkerboard on its canvas for good."""
         browser.set_viewport(self.driver, width, height, ratio)
         self.driver.get(self.server.url)
         browser.wait_until(self.driver, "return window.vel3 && window.vel3.framesDrawn > 0")
-        browser.press(self.driver, "Control+c", pause_s=0)
-        browser.wait_until(self.driver, "return window.vel3.exitCode !== null")
         self.driver.execute_script(DRAW_CHECKERBOARD)
 
     def assert_fills_the_largest_four_by_three(self, shown, expected):

@@ -6,16 +6,13 @@
 // nothing writes over (its header art above the author's line, and its
 // bottom band), as the display shows them.
 
+#include <cstdint>
 #include <span>
-
-#include "machine/vga.h"
 
 namespace vel3::frontends {
 
+// `visible_cells` are the 25 rows of 80 cells the display shows, character
+// then attribute (Vga::visible_cells).
 bool ShowsArticleViewer(std::span<const std::uint8_t, 4000> visible_cells);
-
-// The page asks the adapter `vga` (vel3_page_shows_article_viewer) from now
-// on.
-void AnswerThePageAboutTheViewer(const machine::Vga& vga);
 
 }  // namespace vel3::frontends

@@ -1,16 +1,15 @@
 # The page: vel3.js, vel3.wasm and vel3.data (the bundled issue, which the page
-# preloads into /issue, the DOS current directory) beside index.html, page.js
-# and vel3.css, all in ${CMAKE_BINARY_DIR}/site.
+# preloads into /issue, the DOS current directory) beside index.html, its
+# scripts and its style sheets, all in ${CMAKE_BINARY_DIR}/site.
 set(site ${CMAKE_BINARY_DIR}/site)
 set(issue ${VEL3_HOST_BUILD}/issue)
 if(NOT EXISTS ${issue}/Vel3.Dat)
   message(FATAL_ERROR "${issue} holds no packed issue: build vel3_issue in ${VEL3_HOST_BUILD} first")
 endif()
 
-add_executable(vel3_web web_main.cpp web_front_end.cpp web_pacing.cpp page.cpp
-                        article_viewer_shown.cpp)
-target_link_libraries(vel3_web PRIVATE vel3_page_keys vel3_shell vel3_platform vel3_machine
-                                       vel3_resources)
+add_executable(vel3_web web_main.cpp web_front_end.cpp web_pacing.cpp page.cpp page_questions.cpp)
+target_link_libraries(vel3_web PRIVATE vel3_page_keys vel3_page_screen vel3_shell vel3_platform
+                                       vel3_machine)
 set_target_properties(vel3_web PROPERTIES
   OUTPUT_NAME vel3
   RUNTIME_OUTPUT_DIRECTORY ${site}

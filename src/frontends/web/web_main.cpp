@@ -6,8 +6,8 @@
 #include <exception>
 #include <iostream>
 
-#include "frontends/web/article_viewer_shown.h"
 #include "frontends/web/page.h"
+#include "frontends/web/page_questions.h"
 #include "frontends/web/web_front_end.h"
 #include "machine/machine.h"
 #include "platform/program.h"
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   frontends::WebFrontEnd front_end(
       frontends::OpeningKeys(keys.value_or(std::vector<machine::KeyStroke>{})));
   machine::Machine machine(front_end, machine::MachineOptions{.current_directory = kIssueFolder});
-  frontends::AnswerThePageAboutTheViewer(machine.vga());
+  frontends::AnswerThePageFrom(machine.vga());
   try {
     const int exit_code = platform::RunProgram(machine, shell::MainRoutine, std::cout, std::cerr);
     front_end.finish(machine.vga());

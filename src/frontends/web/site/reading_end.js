@@ -5,7 +5,7 @@
 "use strict";
 
 const ReadingEnd = (() => {
-  const kNeeds = { below: 64, beside: 180 };
+  const kNeeds = { below: 64, beside: 150 };
 
   const panel = document.createElement("div");
   panel.id = "reading-end";
