@@ -110,6 +110,15 @@ def launch_browser(width=1024, height=768):
     return driver
 
 
+def close_browser(driver, server):
+    """Prints the page's uncaught errors, then quits the browser and stops the
+    server."""
+    for error in page_errors(driver):
+        print(f"page error: {error}")
+    driver.quit()
+    server.close()
+
+
 def set_viewport(driver, width, height, device_pixel_ratio=1):
     """The page's size in CSS pixels and the screen's pixels to each of them."""
     driver.execute_cdp_cmd(

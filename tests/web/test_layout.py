@@ -101,10 +101,7 @@ class PictureOnThePage(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        for error in browser.page_errors(cls.driver):
-            print(f"page error: {error}")
-        cls.driver.quit()
-        cls.server.close()
+        browser.close_browser(cls.driver, cls.server)
 
     def open_checkerboard_page(self, width, height, ratio=1):
         """Opens the page and puts the checkerboard on its canvas for good."""

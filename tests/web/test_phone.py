@@ -90,10 +90,7 @@ class PhoneAndMouse(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        for error in browser.page_errors(cls.driver):
-            print(f"page error: {error}")
-        cls.driver.quit()
-        cls.server.close()
+        browser.close_browser(cls.driver, cls.server)
         if cls.screens.failed:
             print(f"the pictures of the screens are in {cls.scratch}")
         else:

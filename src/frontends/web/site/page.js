@@ -68,10 +68,7 @@ var Module = (function () {
     const room = PictureFit.room();
     const placed = PictureFit.place(room, ratio, ReadingEnd.needs() ?? TouchBar.needs());
     pictureOnPage = PictureFit.inCss(placed.picture, ratio);
-    canvas.style.left = pictureOnPage.x + "px";
-    canvas.style.top = pictureOnPage.y + "px";
-    canvas.style.width = pictureOnPage.width + "px";
-    canvas.style.height = pictureOnPage.height + "px";
+    PictureFit.putInto(canvas, pictureOnPage);
     setCanvasSize(placed.picture.width, placed.picture.height);
     TouchBar.placeIn(placed.panel);
     ReadingEnd.placeIn(placed.panel);

@@ -108,6 +108,16 @@ const PictureFit = (() => {
     };
   }
 
+  // Gives a fixed `element` the rectangle (CSS pixels) of the page.
+  function putInto(element, rectangle) {
+    Object.assign(element.style, {
+      left: rectangle.x + "px",
+      top: rectangle.y + "px",
+      width: rectangle.width + "px",
+      height: rectangle.height + "px",
+    });
+  }
+
   // Draws `frame` (a 720x400 canvas) onto `context`'s whole canvas, using
   // `enlarged` (a canvas of its own) for the whole-number step.
   function paint(context, frame, enlarged) {
@@ -136,5 +146,5 @@ const PictureFit = (() => {
     context.drawImage(source, 0, 0, width, height);
   }
 
-  return { room, place, inCss, paint, frameSize: kFrame };
+  return { room, place, inCss, putInto, paint, frameSize: kFrame };
 })();

@@ -35,12 +35,7 @@ const ReadingEnd = (() => {
 
   function placeIn(rectangle) {
     if (panel.hidden || rectangle === null) return;
-    Object.assign(panel.style, {
-      left: rectangle.x + "px",
-      top: rectangle.y + "px",
-      width: rectangle.width + "px",
-      height: rectangle.height + "px",
-    });
+    PictureFit.putInto(panel, rectangle);
   }
 
   return { install, show, needs, placeIn };

@@ -155,12 +155,7 @@ const TouchBar = (() => {
   // than tall, in three columns otherwise.
   function placeIn(rectangle) {
     if (bar.hidden || rectangle === null) return;
-    Object.assign(bar.style, {
-      left: rectangle.x + "px",
-      top: rectangle.y + "px",
-      width: rectangle.width + "px",
-      height: rectangle.height + "px",
-    });
+    PictureFit.putInto(bar, rectangle);
     const wide = rectangle.width >= rectangle.height;
     bar.classList.toggle("wide", wide);
     bar.classList.toggle("tall", !wide);
