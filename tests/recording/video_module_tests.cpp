@@ -71,6 +71,10 @@ TEST(VideoModule, WithoutItAVideoFailsWith74NamingItAndAGifIsStillMade) {
       EXPECT_EQ(WEXITSTATUS(raw), 74) << message;
       EXPECT_NE(message.find("cannot load the video writer"), std::string::npos) << message;
       EXPECT_NE(message.find("vel3-video.so"), std::string::npos) << message;
+      EXPECT_NE(message.find("vel3-video.so: not installed (MP4 and WebM recordings need the "
+                             "package vel3-video)"),
+                std::string::npos)
+          << message;
       EXPECT_FALSE(fs::exists(folder / c.output));
     } else {
       EXPECT_NE(WEXITSTATUS(raw), 74) << message;

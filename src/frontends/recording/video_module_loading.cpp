@@ -22,6 +22,15 @@ fs::path VideoModulePath() {
   return (folder / VEL3_VIDEO_MODULE_FROM_BINDIR / kVideoModuleName).lexically_normal();
 }
 
+// Why the module at `path` did not load, right after dlopen or dlsym failed.
+std::string LoadFailure(const fs::path& path) {
+  const char* reason = ::dlerror();
+  std::error_code error;
+  if (!fs::exists(path, error))
+    return "not installed";
+  return reason ? reason : "unknown error";
+}
+
 // The module's factory, loaded once and kept for the rest of the run (the
 // recordings' code is in it); null with `error` set when it cannot be.
 CreateVideoRecordingFunction* LoadFactory(std::string& error) {
@@ -30,11 +39,9 @@ CreateVideoRecordingFunction* LoadFactory(std::string& error) {
     const fs::path path = VideoModulePath();
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     void* symbol = module ? ::dlsym(module, kCreateVideoRecordingSymbol) : nullptr;
-    if (!symbol) {
-      const char* reason = ::dlerror();
-      load_error = "cannot load the video writer " + path.string() + ": " +
-                   (reason ? reason : "unknown error");
-    }
+    if (!symbol)
+      load_error = "cannot load the video writer " + path.string() + ": " + LoadFailure(path) +
+                   " (MP4 and WebM recordings need the package " VEL3_VIDEO_PACKAGE ")";
     return reinterpret_cast<CreateVideoRecordingFunction*>(symbol);
   }();
   if (!factory)
