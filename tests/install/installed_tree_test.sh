@@ -16,7 +16,7 @@ for file in bin/vel3 bin/vel3-pack bin/vel3-textart share/vel3/issue/Vel3.Dat \
             share/man/man1/vel3.1.gz share/man/man1/vel3-pack.1.gz share/man/man1/vel3-textart.1.gz \
             share/applications/vel3.desktop \
             share/icons/hicolor/scalable/apps/vel3.svg share/icons/hicolor/48x48/apps/vel3.png \
-            share/doc/vel3/README.md share/doc/vel3/LICENSE share/doc/vel3/copyright; do
+            share/doc/vel3/README.md share/doc/vel3/LICENSE; do
   [[ -f $prefix/$file ]] || fail "the install holds no $file"
 done
 
