@@ -125,6 +125,18 @@ TEST_F(SiteCommand, WritesAPageAndAPictureForEveryEntryAndLinksThemInReadingOrde
   EXPECT_NE(crossing.find("alt=\"The first screen of "), std::string::npos);
 }
 
+TEST_F(SiteCommand, ShowsTheSauceRecordOfAnEntrysSource) {
+  ASSERT_EQ(Run(""), 0) << Err();
+  const std::string neon = ReadFile(site_ / "asc11-7.html");
+  EXPECT_NE(neon.find("<h2>Its SAUCE record</h2>\n<dl class=\"sauce\">\n<dt>title</dt><dd>Neon "
+                      "night</dd>\n<dt>author</dt><dd>Harrow &amp; Jolt</dd>\n"),
+            std::string::npos)
+      << neon;
+  EXPECT_NE(neon.find("<dt>font</dt><dd>IBM VGA</dd>\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(site_ / "asc11-1.html").find("SAUCE"), std::string::npos)
+      << "text art has no record";
+}
+
 TEST_F(SiteCommand, TakesTheReaderFromAWebBuildAndLinksEachEntryToIt) {
   const fs::path reader = work_.path() / "web";
   fs::create_directories(reader);
@@ -165,7 +177,8 @@ TEST_F(SiteCommand, ReplacesAnEarlierSiteAndNothingElse) {
   fs::create_directories(site_);
   work_.Write("site/notes.txt", "mine");
   EXPECT_EQ(Run(""), 1);
-  EXPECT_NE(Err().find("is a folder with files that vel3-pack did not make"), std::string::npos) << Err();
+  EXPECT_NE(Err().find("is a folder with files that vel3-pack did not make"), std::string::npos)
+      << Err();
   EXPECT_EQ(ReadFile(site_ / "notes.txt"), "mine");
 }
 

@@ -285,6 +285,13 @@ std::string IndexPage(std::string_view issue_title, const std::vector<IssueEntry
   return html;
 }
 
+std::string SauceRecordList(const SauceRecord& record) {
+  std::string html = "<h2>Its SAUCE record</h2>\n<dl class=\"sauce\">\n";
+  for (const auto& [field, value] : SauceFields(record))
+    html += "<dt>" + field + "</dt><dd>" + HtmlText(value) + "</dd>\n";
+  return html + "</dl>\n";
+}
+
 std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry>& entries,
                       std::size_t index, SiteLinks links) {
   const IssueEntry& entry = entries[index];
@@ -325,6 +332,8 @@ std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry
           ScreenPictureName(entry) +
           "\" width=\"720\" height=\"400\" loading=\"lazy\" alt=\"The first screen of " + title +
           " as the magazine's reader draws it: the same text in the magazine's own letters.\">\n";
+  if (entry.sauce)
+    html += SauceRecordList(*entry.sauce);
   html += "</main>\n</body>\n</html>\n";
   return html;
 }

@@ -44,6 +44,10 @@ std::string ScreenPictureName(const IssueEntry& entry);
 std::string IndexPage(std::string_view issue_title, const std::vector<IssueEntry>& entries,
                       SiteLinks links);
 // Entry `index` of `entries`, with links to its neighbours in reading order.
+// Every field of the record of the entry's source, as a description list
+// under its own heading; entry pages show it below the picture.
+std::string SauceRecordList(const SauceRecord& record);
+
 std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry>& entries,
                       std::size_t index, SiteLinks links);
 
