@@ -65,6 +65,21 @@ TEST_F(CompatCommand, ManyOfARuleAreCountedPastTheFirstEight) {
       << err;
 }
 
+TEST_F(CompatCommand, CellArtIsLookedAtForItsSauceRecordAlone) {
+  std::string record(128, '\0');
+  record.replace(0, 7, "SAUCE00");
+  record[94] = 6;
+  record.replace(106, 13, "Amiga Topaz 1");
+  // Cells that would be NULs and a full row to an ANSI reader.
+  const std::string cells = "XBIN\x1A" + std::string(200, '\0');
+  const std::string xbin = Art("amiga.xb", cells + "\x1A" + record);
+  EXPECT_EQ(Run("check --compat " + art_.path().string()), 0);
+  const std::string err = Err();
+  EXPECT_TRUE(err.starts_with(xbin + ": warning: sauce-font at byte 312 (the SAUCE record): a "))
+      << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
 TEST_F(CompatCommand, AFileTheImporterCannotReadIsAnError) {
   const std::string broken = Art("broken.ans", "\x1b(B");
   EXPECT_EQ(Run("check --compat " + broken), 1);

@@ -236,6 +236,13 @@ std::vector<CompatFinding> FindCompatDifferences(std::span<const std::uint8_t> b
   return findings;
 }
 
+std::vector<CompatFinding> FindSauceDifferences(std::span<const std::uint8_t> bytes) {
+  std::vector<CompatFinding> findings;
+  if (const std::optional<SauceRecord> record = SplitSauce(bytes).record)
+    AddSauceFindings(*record, bytes.size() - kSauceRecordBytes, findings);
+  return findings;
+}
+
 std::string DescribeCompatFinding(const CompatFinding& finding, bool brief) {
   const CompatRule& rule = RuleOf(finding.code);
   std::string text = std::string(rule.name) + " at byte " + std::to_string(finding.offset);

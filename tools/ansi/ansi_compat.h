@@ -73,6 +73,10 @@ struct CompatFinding {
 std::vector<CompatFinding> FindCompatDifferences(std::span<const std::uint8_t> bytes,
                                                  const std::string& name);
 
+// The findings of the SAUCE record alone, for art stored as cells (XBin,
+// binary text), which every renderer draws alike but for what the record asks.
+std::vector<CompatFinding> FindSauceDifferences(std::span<const std::uint8_t> bytes);
+
 // "full-row-crlf at byte 162 (row 1, column 80)", then, unless `brief`, the
 // rule: the construct, what vel3 and the others do, and how to agree. The
 // detail, text of the file's own, is left to the caller to show.

@@ -14,7 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> ManifestAnsiSources(const fs::path& folder, Findings& findings) {
+// ANSI art, and the cell formats whose SAUCE record may ask what the reader
+// does not do.
+bool IsSceneArt(const fs::path& path) {
+  const std::optional<ContentKind> kind = ContentKindOf(path);
+  return kind == ContentKind::kAnsi || kind == ContentKind::kXBin ||
+         kind == ContentKind::kContentFile;
+}
+
+std::vector<fs::path> ManifestArtSources(const fs::path& folder, Findings& findings) {
   // The manifest's own faults are the build's to report; here it only names
   // the sources.
   Findings manifest_findings;
@@ -28,7 +36,7 @@ std::vector<fs::path> ManifestAnsiSources(const fs::path& folder, Findings& find
   std::vector<fs::path> sources;
   for (const ManifestSection& section : manifest->sections) {
     for (const ManifestEntry& entry : section.entries) {
-      if (entry.source && ContentKindOf(entry.source->text) == ContentKind::kAnsi) {
+      if (entry.source && IsSceneArt(entry.source->text)) {
         const fs::path path = folder / entry.source->text;
         if (std::find(sources.begin(), sources.end(), path) == sources.end())
           sources.push_back(path);
@@ -38,12 +46,12 @@ std::vector<fs::path> ManifestAnsiSources(const fs::path& folder, Findings& find
   return sources;
 }
 
-std::vector<fs::path> AnsiFilesUnder(const fs::path& folder) {
+std::vector<fs::path> ArtFilesUnder(const fs::path& folder) {
   std::vector<fs::path> files;
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(folder, error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (it->is_regular_file(error) && ContentKindOf(it->path()) == ContentKind::kAnsi)
+    if (it->is_regular_file(error) && IsSceneArt(it->path()))
       files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
@@ -68,9 +76,9 @@ std::vector<fs::path> CompatSources(const std::vector<fs::path>& targets, Findin
     if (!fs::is_directory(target, error))
       found = {target};
     else if (fs::exists(target / kManifestName, error))
-      found = ManifestAnsiSources(target, findings);
+      found = ManifestArtSources(target, findings);
     else
-      found = AnsiFilesUnder(target);
+      found = ArtFilesUnder(target);
     sources.insert(sources.end(), found.begin(), found.end());
   }
   return sources;
@@ -79,7 +87,11 @@ std::vector<fs::path> CompatSources(const std::vector<fs::path>& targets, Findin
 bool AddCompatFindings(const fs::path& file, Findings& findings) {
   std::vector<CompatFinding> found;
   try {
-    found = FindCompatDifferences(ReadArtFile(file), file.string());
+    const std::vector<std::uint8_t> bytes = ReadArtFile(file);
+    const std::optional<ContentKind> kind = ContentKindOf(file);
+    found = kind == ContentKind::kXBin || kind == ContentKind::kContentFile
+                ? FindSauceDifferences(bytes)
+                : FindCompatDifferences(bytes, file.string());
   } catch (const TextArtError& fault) {
     findings.error(fault.file(), fault.line(), fault.column(),
                    "cannot be looked at as ANSI art: " + fault.message());

@@ -17,9 +17,11 @@ namespace vel3::tools {
 // Past this many findings of one rule in one file, the rest are one line.
 inline constexpr std::size_t kMostFindingsOfARule = 8;
 
-// The ANSI files of `targets`: a file is taken as it is; a folder that holds
-// an issue.toml gives the ANSI sources its manifest names, any other folder
-// every .ans file under it, in the order of their names.
+// The scene art of `targets`: a file is taken as it is; a folder that holds
+// an issue.toml gives the ANSI, XBin and binary text sources its manifest
+// names, any other folder every .ans, .xb and .bin file under it, in the
+// order of their names. XBin and binary text are looked at for their SAUCE
+// records alone; any other file is read as ANSI art.
 std::vector<std::filesystem::path> CompatSources(const std::vector<std::filesystem::path>& targets,
                                                  Findings& findings);
 
