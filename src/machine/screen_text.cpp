@@ -55,8 +55,7 @@ bool IsPunctuation(const std::vector<std::uint8_t>& codes, const std::vector<Cel
 }  // namespace
 
 bool IsDrawingCharacter(std::uint8_t code) {
-  return (code >= 0x01 && code <= 0x1F) || code == 0x7F || (code >= 0xB0 && code <= 0xDF) ||
-         code == 0xFE;
+  return (code >= 0xB0 && code <= 0xDF) || code == 0xFE;
 }
 
 std::string RowText(std::span<const std::uint8_t> row_cells, AttributeBlink blink) {

@@ -7,16 +7,17 @@
 //
 // Which cells are words and which are drawing is decided from the cells alone:
 //
-//   - box lines, blocks and shades (CP437 B0h-DFh, FEh) and the symbol glyphs
-//     of the control codes (01h-1Fh, 7Fh: smileys, card suits, arrows) are
-//     drawing;
+//   - box lines, blocks and shades (CP437 B0h-DFh, FEh) are drawing; the
+//     symbol glyphs of the control codes (01h-1Fh, 7Fh: smileys, card suits,
+//     arrows) are marks, as below;
 //   - a cell drawn in its own background colour shows nothing and is left out;
-//   - a run of two or more marks (characters that are neither letters, digits
-//     nor blanks: "/..", "-=-", "\.\") is drawing: text has single marks
-//     between or beside its words ("intr0-duction", "don't", "find..");
-//     a run of exactly two full stops or commas after a word is kept;
-//   - the frame marks / \ | _ ~ = * # ^ at either end of a word are drawing
-//     ("/1" and "title\" read "1" and "title").
+//   - marks are the characters that are neither letters, digits nor blanks.
+//     A run of them is punctuation when it touches a word, is at most three
+//     long and holds none of the frame marks / \ | _ ~ = * # ^ ` (but for one
+//     alone between two words: "and/or"): "don't", "find..", "(so)," and
+//     "intr0-duction" keep theirs. Every other run is drawing: "-=-=-", a lone
+//     ":)", and the frames of "/1/..title" and "\3\.\title\", which read
+//     "1 title" and "3 title".
 //
 // What is left of a row is its words, separated by single spaces; a row of
 // none is no line.
@@ -34,7 +35,7 @@ inline constexpr int kScreenTextColumns = 80;
 inline constexpr int kScreenTextRows = 25;
 inline constexpr std::size_t kScreenTextCells = kScreenTextColumns * kScreenTextRows;
 
-// Box-drawing, block, shade and symbol glyphs: pictures, not letters.
+// Box-drawing, block and shade glyphs: pictures, not letters.
 bool IsDrawingCharacter(std::uint8_t code);
 
 // How a cell's attribute is read: with the adapter's blink enabled (as the

@@ -81,8 +81,8 @@ class ScreenReadingRun {
       folder_.Write(content::ContentFileTable[1].names[item], WordsContentFile(40));
   }
   const std::vector<std::vector<machine::ScreenLine>>& Run() {
-    machine::Machine machine(front_end_, machine::MachineOptions{.current_directory =
-                                                                     folder_.path()});
+    machine::Machine machine(front_end_,
+                             machine::MachineOptions{.current_directory = folder_.path()});
     vga_ = &machine.vga();
     std::ostringstream out;
     std::ostringstream err;

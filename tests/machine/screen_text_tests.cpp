@@ -32,19 +32,22 @@ TEST_P(RowTextCases, ReadsTheWordsOfTheRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScreenText, RowTextCases,
-    testing::Values(
-        RowCase{"MenuLabel", "   //  art-icles  /.", "art-icles"},
-        RowCase{"NeighbourLine", "  /11/..kilnborn flames", "11 kilnborn flames"},
-        RowCase{"CurrentLine", "  \\3\\.\\the editorial\\", "3 the editorial"},
-        RowCase{"DigitsForLetters", "wr1t1ng intr0-duction f1;help", "wr1t1ng intr0-duction f1;help"},
-        RowCase{"SentencePunctuation", "(so) don't, they said: \"find..\" it?", 
-                "(so) don't, they said: \"find..\" it?"},
-        RowCase{"RulesOfMarks", "-=-=-=-  .....  ~~~ :: the end", "the end"},
-        RowCase{"SlashBetweenWords", "and/or", "and/or"},
-        RowCase{"BoxAndBlocks", "\xC9\xCD\xCD\xBB \xDB\xB1 word \xBA", "word"},
-        RowCase{"SymbolGlyphs", "\x03\x01 hello \x10", "hello"},
-        RowCase{"LettersBeyondAscii", "caf\x82 stra\xE1" "e", "café straße"},
-        RowCase{"BlankRow", "", ""}),
+    testing::Values(RowCase{"MenuLabel", "   //  art-icles  /.", "art-icles"},
+                    RowCase{"NeighbourLine", "  /11/..kilnborn flames", "11 kilnborn flames"},
+                    RowCase{"CurrentLine", "  \\3\\.\\the editorial\\", "3 the editorial"},
+                    RowCase{"DigitsForLetters", "wr1t1ng intr0-duction f1;help",
+                            "wr1t1ng intr0-duction f1;help"},
+                    RowCase{"SentencePunctuation", "(so) don't, they said: \"find..\" it?",
+                            "(so) don't, they said: \"find..\" it?"},
+                    RowCase{"RulesOfMarks", "-=-=-=-  .....  ~~~ :: the end", "the end"},
+                    RowCase{"SlashBetweenWords", "and/or", "and/or"},
+                    RowCase{"BoxAndBlocks", "\xC9\xCD\xCD\xBB \xDB\xB1 word \xBA", "word"},
+                    RowCase{"SymbolGlyphs", "\x03\x01 hello \x10", "hello"},
+                    RowCase{"LettersBeyondAscii",
+                            "caf\x82 stra\xE1"
+                            "e",
+                            "café straße"},
+                    RowCase{"BlankRow", "", ""}),
     [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
 TEST(ScreenText, CellsInTheirOwnBackgroundColourAreLeftOut) {
@@ -62,8 +65,9 @@ TEST(ScreenText, CellsInTheirOwnBackgroundColourAreLeftOut) {
 TEST(ScreenText, ScreenLinesAreTheRowsThatHoldWordsInOrder) {
   std::vector<std::uint8_t> cells;
   for (int row = 0; row < kScreenTextRows; ++row) {
-    const std::vector<std::uint8_t> line =
-        row == 2 ? Row("first words") : row == 20 ? Row("\xB0\xB1 last \xB2") : Row("\xC4\xC4\xC4");
+    const std::vector<std::uint8_t> line = row == 2    ? Row("first words")
+                                           : row == 20 ? Row("\xB0\xB1 last \xB2")
+                                                       : Row("\xC4\xC4\xC4");
     cells.insert(cells.end(), line.begin(), line.end());
   }
   EXPECT_EQ(ScreenLines(cells),

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "machine/cp437.h"
+#include "machine/screen_text.h"
 #include "shell/menu_labels.h"
 
 namespace vel3::tools {
@@ -45,12 +46,6 @@ void AppendHtmlCharacter(std::string& html, std::uint8_t code) {
     default:
       html += Utf8Of(code);
   }
-}
-
-// Box lines, blocks and shades: drawing, not text.
-bool IsDecoration(std::uint8_t code) {
-  const char32_t character = machine::Cp437ToUnicode(code);
-  return character >= 0x2500 && character <= 0x25A0;
 }
 
 std::string ClassesOf(std::uint8_t attribute) {
@@ -190,13 +185,13 @@ std::string ArtLines(std::span<const TextArtRow> rows) {
     int cell = 0;
     while (cell < kRowCells) {
       const std::uint8_t attribute = row[static_cast<std::size_t>(2 * cell + 1)];
-      const bool decoration = IsDecoration(row[static_cast<std::size_t>(2 * cell)]);
+      const bool decoration = machine::IsDrawingCharacter(row[static_cast<std::size_t>(2 * cell)]);
       html += "<span class=\"" + ClassesOf(attribute) + "\"";
       if (decoration)
         html += " aria-hidden=\"true\"";
       html += '>';
       while (cell < kRowCells && row[static_cast<std::size_t>(2 * cell + 1)] == attribute &&
-             IsDecoration(row[static_cast<std::size_t>(2 * cell)]) == decoration) {
+             machine::IsDrawingCharacter(row[static_cast<std::size_t>(2 * cell)]) == decoration) {
         AppendHtmlCharacter(html, row[static_cast<std::size_t>(2 * cell)]);
         ++cell;
       }
