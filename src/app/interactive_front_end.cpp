@@ -6,7 +6,7 @@
 
 #include "frontends/terminal/terminal_colours.h"
 #include "frontends/terminal/terminal_front_end.h"
-#include "frontends/window/window_front_end.h"
+#include "frontends/window/window_module_loading.h"
 
 namespace vel3::app {
 namespace {
@@ -41,11 +41,9 @@ std::unique_ptr<frontends::InteractiveFrontEnd> OpenInteractiveFrontEnd(
     const CommandLine& command_line, std::string& error) {
   std::string window_problem;
   if (command_line.front_end != "terminal") {
-    try {
-      return std::make_unique<frontends::WindowFrontEnd>(WindowOptionsOf(command_line));
-    } catch (const frontends::WindowUnavailable& problem) {
-      window_problem = problem.what();
-    }
+    if (std::unique_ptr<frontends::InteractiveFrontEnd> window =
+            frontends::OpenLoadedWindowFrontEnd(WindowOptionsOf(command_line), window_problem))
+      return window;
     if (command_line.front_end == "window") {
       error = "the window front end: " + window_problem +
               "; choose --frontend terminal to read in this terminal";

@@ -54,6 +54,14 @@ status=0
 [[ $status == 254 && -s $work/clip.mp4 ]] ||
   fail "the installed vel3 recorded no video (status $status): $(cat "$work/record.err")"
 
+# The window's module is found too: without a display the window fails for
+# want of one, not of its module.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/vel3" --frontend window </dev/null \
+  2>"$work/window.err" >/dev/null || status=$?
+[[ $status == 64 ]] && ! grep -q "cannot load" "$work/window.err" ||
+  fail "the installed vel3 did not load its window module (status $status): $(cat "$work/window.err")"
+
 "$prefix/bin/vel3-pack" check "$prefix/share/vel3/issue"
 [[ -z $(ls -A "$work/empty" | grep -v '\.bin$') ]] || fail "the runs left files in the current folder"
 echo "installed_tree: $prefix reads its own issue"

@@ -13,27 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "support/needed_libraries.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-// The shared libraries an executable names in its dynamic section.
-std::vector<std::string> NeededLibraries(const fs::path& executable) {
-  const std::string command = "readelf -d '" + executable.string() + "'";
-  FILE* output = ::popen(command.c_str(), "r");
-  std::vector<std::string> needed;
-  if (!output)
-    return needed;
-  char line[1024];
-  while (std::fgets(line, sizeof line, output)) {
-    const std::string text = line;
-    const std::size_t open = text.find("(NEEDED)") != std::string::npos ? text.find('[') : text.npos;
-    if (open != std::string::npos)
-      needed.push_back(text.substr(open + 1, text.find(']', open) - open - 1));
-  }
-  EXPECT_EQ(::pclose(output), 0) << command;
-  return needed;
-}
+using vel3::testing::NeededLibraries;
 
 TEST(VideoModule, TheExecutableDoesNotLinkFfmpeg) {
   const std::vector<std::string> needed = NeededLibraries(VEL3_EXECUTABLE);

@@ -24,6 +24,7 @@
 #include "frontends/interactive/real_time_pacing.h"
 #include "frontends/window/window_geometry.h"
 #include "frontends/window/window_input.h"
+#include "frontends/window/window_options.h"
 #include "frontends/window/window_picture.h"
 
 namespace vel3::machine {
@@ -31,23 +32,6 @@ class Vga;
 }
 
 namespace vel3::frontends {
-
-struct WindowOptions {
-  // The window opens at this many times the picture's shape; 0 for the
-  // largest that fits the screen. A scale that does not fit is brought down
-  // to one that does, with a warning.
-  int scale = 0;
-  bool fullscreen = false;
-  // Pixels shown square (720x400) instead of as a 4:3 monitor shows them.
-  bool square_pixels = false;
-  // The largest picture that fits, or only whole multiples of its shape.
-  PictureFit fit = PictureFit::kLargest;
-  // After the program ends, the last picture stays until a key is pressed.
-  bool linger = true;
-  std::string title = "vel3";
-  // Tests choose how the picture is scaled; the reader leaves it to the renderer.
-  PictureScaling scaling = PictureScaling::kChosenByRenderer;
-};
 
 // No window can be opened: no display, or SDL cannot use it.
 class WindowUnavailable : public std::runtime_error {

@@ -16,17 +16,10 @@
 
 #include "frontends/picture_scaling/picture_fit.h"
 #include "frontends/picture_scaling/sharp_scaling.h"
+#include "frontends/window/window_options.h"
 #include "machine/frame.h"
 
 namespace vel3::frontends {
-
-enum class PictureScaling {
-  // On the graphics card when the renderer has one and can render into
-  // textures; otherwise in software.
-  kChosenByRenderer,
-  kWithRenderTargets,
-  kInSoftware,
-};
 
 enum class Drawing {
   // The whole output: the window was exposed, resized or made anew.

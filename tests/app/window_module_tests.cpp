@@ -1,0 +1,72 @@
+// The vel3 executable and its window's module: SDL is mapped only when a
+// window is opened, and a missing module fails only the runs that need it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/file_contents.h"
+#include "support/needed_libraries.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using vel3::testing::FileContents;
+using vel3::testing::NeededLibraries;
+
+TEST(WindowModule, TheExecutableDoesNotLinkSdlOrX11) {
+  const std::vector<std::string> needed = NeededLibraries(VEL3_EXECUTABLE);
+  ASSERT_FALSE(needed.empty());
+  for (const std::string& library : needed) {
+    EXPECT_EQ(library.find("libSDL2"), std::string::npos) << library;
+    EXPECT_EQ(library.find("libX11"), std::string::npos) << library;
+  }
+  bool module_links_sdl = false;
+  for (const std::string& library : NeededLibraries(VEL3_WINDOW_MODULE))
+    module_links_sdl = module_links_sdl || library.find("libSDL2") != std::string::npos;
+  EXPECT_TRUE(module_links_sdl);
+}
+
+TEST(WindowModule, WithoutItAWindowFailsNamingItAndOtherRunsServe) {
+  const fs::path folder =
+      fs::path(::testing::TempDir()) / ("vel3-window-module-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  // A copy of the executable, in a folder with no module beside or below it.
+  const fs::path vel3 = folder / "vel3";
+  fs::copy_file(VEL3_EXECUTABLE, vel3);
+  struct Case {
+    const char* name;
+    const char* arguments;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"window", "--frontend window", 64, "cannot load the window front end"},
+      {"version", "--version", 0, ""},
+      {"headless", "--keys '+100 Esc Esc Esc'", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path err = folder / "err.txt";
+    const std::string command = "DISPLAY=:0 '" + vel3.string() + "' '" + VEL3_ISSUE_FOLDER + "' " +
+                                c.arguments + " </dev/null >/dev/null 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << command;
+    const std::string message = FileContents(err);
+    EXPECT_EQ(WEXITSTATUS(raw), c.status) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    if (c.status != 0) {
+      EXPECT_NE(message.find("vel3-window.so"), std::string::npos) << message;
+    }
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
