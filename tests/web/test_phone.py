@@ -1,8 +1,8 @@
 """The page on a phone and with a mouse, in headless Chromium's mobile
 emulation (a phone's device metrics at device pixel ratio 3, its touch
 screen): the picture is the largest 4:3 rectangle of the visual viewport,
-fully visible, upright, sideways and turned from one to the other, and the
-page never grows wider than the phone; the road of a reading from the title
+fully visible, upright, sideways, turned from one to the other and with the
+browser's bars showing, and the page never grows wider than the phone; the road of a reading from the title
 to the farewell by touch alone (taps, swipes, the touch bar's keys) and by
 mouse alone (clicks, the wheel, a right click, Back), each screen recognised
 as the native reader shows it after the same keys; the first hint of the
@@ -154,12 +154,14 @@ class PhoneAndMouse(unittest.TestCase):
                 self.assert_largest_four_by_three_in_view(places)
                 self.assert_touch_bar_beside_the_picture(places)
                 self.screenshot(f"phone-{name}")
-                browser.emulate_phone(self.driver, *turned)
-                places = self.places()
-                self.assert_largest_four_by_three_in_view(places)
-                self.assert_touch_bar_beside_the_picture(places)
-                browser.emulate_phone(self.driver, *phone)
-                self.assert_largest_four_by_three_in_view(self.places())
+                # Turned, with the browser's bars taking 56 pixels of the
+                # height, and turned back.
+                width, height = turned
+                for size in [turned, (width, height - 56), phone]:
+                    browser.emulate_phone(self.driver, *size)
+                    places = self.places()
+                    self.assert_largest_four_by_three_in_view(places)
+                    self.assert_touch_bar_beside_the_picture(places)
 
     def test_the_touch_bar_hides_and_the_picture_stays_the_largest(self):
         self.open_page(SIDEWAYS)

@@ -8,7 +8,7 @@ const KeyHint = (() => {
   const kLines = [
     "Keys: \u2191 \u2193 choose, Enter opens, Esc goes back, PgUp PgDn Home End move through an entry, F1 helps.",
     "Mouse: the wheel moves, a click opens, a right click or Back goes back.",
-    "Touch: swipe up or down to move (long for a page), tap to open, or use the keys beside the picture.",
+    "Touch: swipe up or down to move (long for a page), tap to open, or use the reader's keys by the picture.",
   ];
 
   const hint = document.createElement("div");
@@ -33,7 +33,8 @@ const KeyHint = (() => {
   function place(rectangle, room) {
     picture = rectangle;
     if (hint.hidden) return;
-    hint.style.maxWidth = Math.max(200, Math.min(room.width - 16, 640)) + "px";
+    // Over the picture, not over the panels beside it.
+    hint.style.maxWidth = Math.max(200, Math.min(picture.width - 16, 640)) + "px";
     const height = hint.offsetHeight;
     const spareAbove = picture.y - room.y;
     const top = spareAbove >= height + 16 ? picture.y - height - 8 : picture.y + 8;

@@ -30,6 +30,7 @@ const PointerInput = (() => {
   let lastSwipeMs = -Infinity;
   let wheelTravelPx = 0;
   let backGuarded = false;
+  let guardedAddress = null;
 
   function onPageControl(target) {
     return target instanceof Element && target.closest("button, textarea, a, input") !== null;
@@ -63,6 +64,8 @@ const PointerInput = (() => {
   function onContextMenu(event) {
     if (!options.isRunning() || onPageControl(event.target)) return;
     event.preventDefault();
+    // A finger held still opens the menu too: that is no right click.
+    if (event.pointerType === "touch" || event.pointerType === "pen") return;
     send("Escape");
   }
 
@@ -93,10 +96,14 @@ const PointerInput = (() => {
     if (backGuarded || !options.isRunning()) return;
     backGuarded = true;
     history.pushState({ vel3Reading: true }, "");
+    guardedAddress = location.href;
   }
 
-  function onPopState() {
-    if (!backGuarded) return;
+  // Back from the page's own entry leaves the address as it was; a new
+  // address typed or followed (another #entry), or a way forward to the
+  // page's own entry, is no Back.
+  function onPopState(event) {
+    if (!backGuarded || event.state?.vel3Reading || location.href !== guardedAddress) return;
     backGuarded = false;
     if (!options.isRunning()) return;
     options.deliver("Escape");
