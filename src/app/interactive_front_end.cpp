@@ -1,6 +1,7 @@
 #include "app/interactive_front_end.h"
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <system_error>
 
@@ -51,12 +52,15 @@ std::unique_ptr<frontends::InteractiveFrontEnd> OpenInteractiveFrontEnd(
     }
   }
   try {
+    const frontends::TerminalColours announced = frontends::ColoursOfTerminal();
+    if (!announced.warning.empty())
+      std::cerr << "vel3: warning: " << announced.warning << '\n';
     const std::optional<frontends::ColourKind> colours =
         command_line.colours ? frontends::ColourKindNamed(*command_line.colours) : std::nullopt;
     const std::optional<frontends::Charset> charset =
         command_line.charset ? frontends::CharsetNamed(*command_line.charset) : std::nullopt;
     const frontends::TerminalOptions options{
-        .colours = colours.value_or(frontends::ColourKindOfTerminal()),
+        .colours = colours ? frontends::WithBoldOf(*colours, announced.bold) : announced.kind,
         .charset = charset.value_or(frontends::CharsetOfLocale()),
         // Only a terminal chosen by name is taken on a socket or a pipe: a
         // program that chose for itself would read a pipe of bytes as keys.

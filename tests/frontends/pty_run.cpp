@@ -78,7 +78,7 @@ void Apply(const PtyRun::Environment& environment) {
   int code = 70;
   try {
     Apply(environment);
-    TerminalFrontEnd front_end(ColourKindOfTerminal());
+    TerminalFrontEnd front_end(ColoursOfTerminal().kind);
     machine::Machine machine(front_end, {});
     front_end.watch(machine.vga());
     code = program(machine, report_fd);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 #include <set>
@@ -46,6 +48,8 @@ const char* NameOf(ColourKind kind) {
       return "16";
     case ColourKind::k8:
       return "8";
+    case ColourKind::k8WithoutBold:
+      return "8 without bold";
   }
   return "?";
 }
@@ -63,12 +67,15 @@ TEST(TerminalColours, TheKindIsTheOneTheTerminalAnnounces) {
       {{"xterm-256color", "xterm-256color", {}}, ColourKind::k256},
       {{"xterm-256color, COLORTERM of another kind", "xterm-256color", "yes"}, ColourKind::k256},
       {{"terminfo colors#16", "vel3-16color", {}, true}, ColourKind::k16},
+      {{"COLORTERM TRUECOLOR, in capitals", "xterm", "TRUECOLOR"}, ColourKind::k24Bit},
+      {{"COLORTERM 24Bit", "xterm", "24Bit"}, ColourKind::k24Bit},
       {{"xterm", "xterm", {}}, ColourKind::k8},
+      {{"screen", "screen", {}}, ColourKind::k8},
       {{"the Linux console", "linux", {}}, ColourKind::k8},
       {{"vt100, no colours", "vt100", {}}, ColourKind::k8},
-      {{"dumb", "dumb", {}}, ColourKind::k8},
-      {{"no terminfo entry", "no-such-terminal", {}}, ColourKind::k8},
-      {{"no TERM", {}, {}}, ColourKind::k8},
+      {{"dumb, no bold", "dumb", {}}, ColourKind::k8WithoutBold},
+      {{"no terminfo entry", "no-such-terminal", {}}, ColourKind::k8WithoutBold},
+      {{"no TERM", {}, {}}, ColourKind::k8WithoutBold},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.announcement.name);
@@ -79,7 +86,7 @@ TEST(TerminalColours, TheKindIsTheOneTheTerminalAnnounces) {
         unsetenv(name.c_str());
       }
     }
-    EXPECT_STREQ(NameOf(ColourKindOfTerminal()), NameOf(c.kind));
+    EXPECT_STREQ(NameOf(ColoursOfTerminal().kind), NameOf(c.kind));
   }
 }
 
@@ -127,14 +134,20 @@ TEST(TerminalColours, OnlySequencesOfTheKindAnnouncedAreSentAndTheyDecodeToTheNe
   struct Case {
     Announcement announcement;
     std::set<std::string> kinds_sent;
-    // The colour each text colour shows as.
+    // The colour each text colour shows as, in the foreground and the
+    // background.
     Rgb (*shown)(int colour);
+    Rgb (*shown_as_background)(int colour);
   };
+  const auto text_colour = [](int i) { return kTextColours[i]; };
+  const auto nearest_256 = [](int i) { return kNearest256[i]; };
   const Case cases[] = {
-      {{"24-bit", "xterm-256color", "truecolor"}, {"24bit"}, [](int i) { return kTextColours[i]; }},
-      {{"256", "xterm-256color", {}}, {"256"}, [](int i) { return kNearest256[i]; }},
-      {{"16", "vel3-16color", {}, true}, {"8", "bright"}, [](int i) { return kTextColours[i]; }},
-      {{"8", "xterm", {}}, {"8"}, [](int i) { return kTextColours[i & 7]; }},
+      {{"24-bit", "xterm-256color", "truecolor"}, {"24bit"}, text_colour, text_colour},
+      {{"256", "xterm-256color", {}}, {"256"}, nearest_256, nearest_256},
+      {{"16", "vel3-16color", {}, true}, {"8", "bright"}, text_colour, text_colour},
+      // Bright foregrounds in bold, which the terminal shows bright; bright
+      // backgrounds as their dark colours.
+      {{"8", "xterm", {}}, {"8", "bold"}, text_colour, [](int i) { return kTextColours[i & 7]; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.announcement.name);
@@ -155,9 +168,56 @@ TEST(TerminalColours, OnlySequencesOfTheKindAnnouncedAreSentAndTheyDecodeToTheNe
     for (int i = 0; i < 16; ++i) {
       SCOPED_TRACE("text colour " + std::to_string(i));
       EXPECT_EQ(before_end.cell(0, i).foreground, c.shown(i));
-      EXPECT_EQ(before_end.cell(0, i).background, c.shown(15 - i));
+      EXPECT_EQ(before_end.cell(0, i).background, c.shown_as_background(15 - i));
     }
   }
+}
+
+TEST(TerminalColours, NoCellIsDrawnInItsOwnBackgroundColourUnlessTheColoursAreEqual) {
+  struct Case {
+    const char* name;
+    ColourKind kind;
+    int foreground;
+    int background;
+    // The text colour the foreground is drawn in.
+    int drawn;
+  };
+  const Case cases[] = {
+      {"8: dark grey on black is bold black", ColourKind::k8, 8, 0, 8},
+      {"8: light grey on white is white, bold light grey", ColourKind::k8, 7, 15, 15},
+      {"8: blue on light blue is light blue, bold blue", ColourKind::k8, 1, 9, 9},
+      {"8: white on white", ColourKind::k8, 15, 15, 15},
+      {"8: black on black", ColourKind::k8, 0, 0, 0},
+      {"8 without bold: dark grey on black is brown", ColourKind::k8WithoutBold, 8, 0, 6},
+      {"8 without bold: white on light grey is yellow", ColourKind::k8WithoutBold, 15, 7, 14},
+      {"16: a colour apart from its background stays", ColourKind::k16, 8, 0, 8},
+      {"16: light grey on white stays", ColourKind::k16, 7, 15, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ForegroundSeenOn(c.kind, kTextColours[c.foreground], kTextColours[c.background]),
+              kTextColours[c.drawn]);
+  }
+}
+
+TEST(TerminalColours, AnEntryThatIsNoRegularFileIsNotReadAndGivesSixteenColours) {
+  char folder_pattern[] = "/tmp/vel3-terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(folder_pattern), nullptr);
+  const std::string folder = folder_pattern;
+  ASSERT_EQ(mkdir((folder + "/v").c_str(), 0700), 0);
+  const std::string fifo = folder + "/v/vel3-fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  setenv("TERM", "vel3-fifo", 1);
+  setenv("TERMINFO", folder.c_str(), 1);
+  unsetenv("TERMINFO_DIRS");
+  unsetenv("COLORTERM");
+  const TerminalColours colours = ColoursOfTerminal();
+  EXPECT_STREQ(NameOf(colours.kind), "16");
+  EXPECT_NE(colours.warning.find(fifo + " is not a regular file"), std::string::npos)
+      << colours.warning;
+  unlink(fifo.c_str());
+  rmdir((folder + "/v").c_str());
+  rmdir(folder.c_str());
 }
 
 }  // namespace

@@ -127,10 +127,13 @@ void TerminalInterpreter::sequence(std::string_view parameters, char final_byte)
         foreground_ = kDefaultForeground;
         background_ = kDefaultBackground;
         ansi_foreground_ = 7;
+        foreground_is_ansi_ = false;
         bold_ = false;
         blink_ = false;
-      } else if (ansi_art && (numbers[i] == 1 || numbers[i] == 22)) {
+      } else if (numbers[i] == 1 || numbers[i] == 22) {
         bold_ = numbers[i] == 1;
+        if (bold_)
+          colour_kinds_.insert("bold");
       } else if (ansi_art && (numbers[i] == 5 || numbers[i] == 25)) {
         blink_ = numbers[i] == 5;
       } else if (ansi_art && numbers[i] >= 30 && numbers[i] <= 37) {
@@ -144,21 +147,26 @@ void TerminalInterpreter::sequence(std::string_view parameters, char final_byte)
                          static_cast<std::uint8_t>(numbers[i + 3]),
                          static_cast<std::uint8_t>(numbers[i + 4])};
         (numbers[i] == 38 ? foreground_ : background_) = colour;
+        foreground_is_ansi_ = foreground_is_ansi_ && numbers[i] == 48;
         colour_kinds_.insert("24bit");
         i += 4;
       } else if ((numbers[i] == 38 || numbers[i] == 48) && i + 2 < numbers.size() &&
                  numbers[i + 1] == 5 && numbers[i + 2] < 256) {
         (numbers[i] == 38 ? foreground_ : background_) = XtermColour(numbers[i + 2]);
+        foreground_is_ansi_ = foreground_is_ansi_ && numbers[i] == 48;
         colour_kinds_.insert("256");
         i += 2;
       } else if (numbers[i] >= 30 && numbers[i] <= 37) {
-        foreground_ = kAnsiColours[numbers[i] - 30];
+        // Shown bright in bold, as the Linux console, xterm and screen do.
+        ansi_foreground_ = numbers[i] - 30;
+        foreground_is_ansi_ = true;
         colour_kinds_.insert("8");
       } else if (numbers[i] >= 40 && numbers[i] <= 47) {
         background_ = kAnsiColours[numbers[i] - 40];
         colour_kinds_.insert("8");
       } else if (numbers[i] >= 90 && numbers[i] <= 97) {
         foreground_ = kAnsiColours[numbers[i] - 90 + 8];
+        foreground_is_ansi_ = false;
         colour_kinds_.insert("bright");
       } else if (numbers[i] >= 100 && numbers[i] <= 107) {
         background_ = kAnsiColours[numbers[i] - 100 + 8];
@@ -183,7 +191,7 @@ void TerminalInterpreter::put(char32_t character) {
     line_feed();
   }
   pending_wrap_ = false;
-  if (charset_ == Charset::kCp437)
+  if (charset_ == Charset::kCp437 || foreground_is_ansi_)
     foreground_ = kAnsiColours[ansi_foreground_ + (bold_ ? 8 : 0)];
   cells_[cursor_row_ * columns_ + cursor_column_] = {character, foreground_, background_, blink_};
   ++characters_written_;

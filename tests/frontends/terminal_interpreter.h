@@ -4,7 +4,9 @@
 // terminal front end sends (CUP, ED 2, SGR 0 and colours of every kind,
 // DECTCEM, DECAWM, CR, LF, CAN and UTF-8 text), keeps the cells they produce, and
 // notes every other control byte or sequence as a fault. Colours 0-15 show
-// as the text mode's colours, 16-255 as xterm's cube and grey ramp.
+// as the text mode's colours, 16-255 as xterm's cube and grey ramp; bold (SGR
+// 1, undone by 22) shows a foreground of 30-37 bright, as the Linux console,
+// xterm and screen show it.
 //
 // In CP437 it is a board's terminal instead: every byte from 20h on is a
 // code its VGA font draws (kept as the cell's character), and SGR 1 and 22
@@ -38,7 +40,8 @@ class TerminalInterpreter {
   const std::vector<std::string>& faults() const { return faults_; }
 
   // The kinds of colour sequence received: "24bit" (38;2 and 48;2), "256"
-  // (38;5 and 48;5), "8" (30-37, 40-47) and "bright" (90-97, 100-107).
+  // (38;5 and 48;5), "8" (30-37, 40-47), "bright" (90-97, 100-107) and
+  // "bold" (1).
   const std::set<std::string>& colour_kinds() const { return colour_kinds_; }
 
   // The text of one row, characters as UTF-8.
@@ -54,6 +57,8 @@ class TerminalInterpreter {
   Charset charset_;
   // CP437: the ANSI number of the foreground, brightened by bold.
   int ansi_foreground_ = 7;
+  // The foreground was set by 30-37, which bold brightens.
+  bool foreground_is_ansi_ = false;
   bool bold_ = false;
   bool blink_ = false;
   std::vector<TerminalCell> cells_;

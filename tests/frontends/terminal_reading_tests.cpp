@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "frontends/terminal/terminal_screen.h"
 #include "machine/cp437.h"
@@ -64,6 +65,23 @@ class TerminalWatch {
   std::size_t fed_ = 0;
 };
 
+// The cells the terminal shows with a character drawn in its own background
+// colour, where the adapter's colours differ: as good as blank to a reader.
+std::vector<std::string> CellsHidden(const TerminalInterpreter& terminal,
+                                     const frontends::TerminalScreen& screen) {
+  std::vector<std::string> hidden;
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const frontends::TerminalCell& shown = terminal.cell(row, column);
+      const frontends::TerminalCell& cell = screen.at(row, column);
+      if (shown.character != U' ' && shown.foreground == shown.background &&
+          cell.foreground != cell.background)
+        hidden.push_back(std::to_string(row + 1) + "," + std::to_string(column + 1));
+    }
+  }
+  return hidden;
+}
+
 // The first row of `screen` whose text holds `text`.
 int RowHolding(const frontends::TerminalScreen& screen, std::string_view text) {
   for (int row = 0; row < kRows; ++row) {
@@ -107,6 +125,8 @@ TEST_P(ReadingInATerminal, TheMenuComesAfterTheTitlesKeyWithoutAnother) {
   EXPECT_TRUE(run->wait_for_output(
       [&](const std::string& output) { return watch.shows(output, menu); }, kPatience));
   EXPECT_TRUE(watch.terminal().faults().empty()) << watch.terminal().faults().front();
+  const std::vector<std::string> hidden = CellsHidden(watch.terminal(), menu);
+  EXPECT_TRUE(hidden.empty()) << hidden.size() << " cells, the first at " << hidden.front();
 }
 
 TEST_P(ReadingInATerminal, AnArticleShowsItsWholeFirstPageWithoutAKey) {
@@ -126,6 +146,8 @@ TEST_P(ReadingInATerminal, AnArticleShowsItsWholeFirstPageWithoutAKey) {
   ASSERT_TRUE(run->wait_for_output(
       [&](const std::string& output) { return watch.shows(output, list, entry_row, entry_row); },
       kPatience));
+  const std::vector<std::string> hidden = CellsHidden(watch.terminal(), list);
+  EXPECT_TRUE(hidden.empty()) << hidden.size() << " cells, the first at " << hidden.front();
   run->send("\r");
   EXPECT_TRUE(run->wait_for_output(
       [&](const std::string& output) { return watch.shows(output, article); }, kPatience));

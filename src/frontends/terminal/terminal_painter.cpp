@@ -25,7 +25,8 @@ class ColourState {
   explicit ColourState(ColourKind kind) : kind_(kind) {}
 
   void set(const TerminalCell& cell, std::string& out) {
-    const bool new_foreground = foreground_.take(kind_, false, cell.foreground);
+    const bool new_foreground =
+        foreground_.take(kind_, false, ForegroundSeenOn(kind_, cell.foreground, cell.background));
     const bool new_background = background_.take(kind_, true, cell.background);
     if (!new_foreground && !new_background)
       return;
