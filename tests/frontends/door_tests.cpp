@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ namespace vel3::frontends {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Long enough for the screen of a program that waits for a key to have come.
+constexpr auto kSettled = std::chrono::seconds(2);
 
 struct DoorRun {
   int status = -1;
@@ -71,17 +76,28 @@ DoorRun RunAsDoor(bool on_a_socket, const std::vector<std::string>& options,
   }
   DoorRun run;
   bool keys_sent = false;
+  std::optional<std::chrono::steady_clock::time_point> hello_came;
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < give_up) {
     pollfd readable{read_fd, POLLIN, 0};
-    if (poll(&readable, 1, 100) <= 0)
-      continue;
+    if (poll(&readable, 1, 100) <= 0) {
+      if (keys_sent || !hello_came)
+        continue;
+    }
     char bytes[4096];
-    const ssize_t count = read(read_fd, bytes, sizeof bytes);
-    if (count <= 0)
+    const ssize_t count = (readable.revents & (POLLIN | POLLHUP)) != 0
+                              ? read(read_fd, bytes, sizeof bytes)
+                              : 0;
+    if ((readable.revents & (POLLIN | POLLHUP)) != 0 && count <= 0)
       break;
-    run.output.append(bytes, static_cast<std::size_t>(count));
-    if (!keys_sent && run.output.find("HELLO") != std::string::npos) {
+    run.output.append(bytes, static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+    if (!hello_came && run.output.find("HELLO") != std::string::npos) {
+      hello_came = std::chrono::steady_clock::now();
+    }
+    // A door's reader is asked where its cursor is before the first screen;
+    // one that does not answer gets the screens after that as they come,
+    // once the question is given up on.
+    if (!keys_sent && hello_came && std::chrono::steady_clock::now() - *hello_came > kSettled) {
       run.shown = run.output;
       if (keys.empty())
         on_a_socket ? shutdown(write_fd, SHUT_WR) : close(write_fd);
@@ -118,10 +134,9 @@ TEST(Door, OnASocketOrAPipeTheBytesThatComeAreTheKeys) {
     testing::TerminalInterpreter terminal(80, 25);
     terminal.feed(run.shown);
     EXPECT_TRUE(terminal.faults().empty()) << terminal.faults().front();
-    // The 80x25 screen is the whole terminal, the program's first two rows
-    // its first two.
-    EXPECT_EQ(terminal.row_text(0).substr(0, 5), "TOP  ");
-    EXPECT_EQ(terminal.row_text(1).substr(0, 5), "HELLO");
+    // The program scrolls its rows up by one in hardware: HELLO is the
+    // screen's first row, and the 80x25 screen the whole terminal.
+    EXPECT_EQ(terminal.row_text(0).substr(0, 5), "HELLO");
   }
 }
 
@@ -133,10 +148,9 @@ TEST(Door, TheTerminalIsOfTheSizeGiven) {
   terminal.feed(run.shown);
   EXPECT_TRUE(terminal.faults().empty()) << terminal.faults().front();
   // At the bottom of the terminal, centred across it.
-  EXPECT_EQ(terminal.row_text(5).substr(10, 5), "TOP  ");
-  EXPECT_EQ(terminal.row_text(6).substr(10, 5), "HELLO");
+  EXPECT_EQ(terminal.row_text(5).substr(10, 5), "HELLO");
   EXPECT_EQ(terminal.row_text(4).substr(10, 5), "     ");
-  EXPECT_EQ(terminal.row_text(6).substr(9, 1), " ");
+  EXPECT_EQ(terminal.row_text(5).substr(9, 1), " ");
 }
 
 TEST(Door, ACallerWhoHangsUpEndsTheReader) {

@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "frontends/terminal/terminal_colours.h"
@@ -190,17 +192,39 @@ PtyRun::~PtyRun() {
 }
 
 void PtyRun::read_output() {
+  constexpr auto kSlowReadInterval = std::chrono::milliseconds(20);
+  constexpr std::string_view kCursorQuestion = "\x1b[6n";
   char buffer[4096];
   while (!stop_) {
+    const int rate = read_rate_;
+    std::size_t most = sizeof buffer;
+    if (rate >= 0) {
+      std::this_thread::sleep_for(kSlowReadInterval);
+      most = static_cast<std::size_t>(rate) * kSlowReadInterval.count() / 1000;
+      if (most == 0)
+        continue;
+    }
     pollfd input{master_fd_, POLLIN, 0};
     if (poll(&input, 1, 20) <= 0 || (input.revents & POLLIN) == 0)
       continue;
-    const ssize_t count = ::read(master_fd_, buffer, sizeof buffer);
+    const ssize_t count = ::read(master_fd_, buffer, most);
     if (count <= 0)
       continue;
     const std::lock_guard lock(mutex_);
     output_.append(buffer, static_cast<std::size_t>(count));
+    for (std::size_t at = output_.find(kCursorQuestion, questions_looked_at_);
+         at != std::string::npos; at = output_.find(kCursorQuestion, questions_looked_at_)) {
+      WriteAll(master_fd_, "\x1b[1;1R", 6);
+      questions_looked_at_ = at + kCursorQuestion.size();
+    }
+    // A question cut by the read is looked at again with the rest.
+    questions_looked_at_ =
+        std::max(questions_looked_at_, output_.size() - std::min<std::size_t>(output_.size(), 3));
   }
+}
+
+void PtyRun::read_slowly(int bytes_per_second) {
+  read_rate_ = bytes_per_second;
 }
 
 void PtyRun::send(std::string_view bytes) {

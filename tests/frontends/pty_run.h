@@ -3,7 +3,8 @@
 // Runs a program on the terminal front end in a child process whose
 // terminal is the slave side of a pseudo-terminal, and plays the terminal
 // (and the person at it) from the master side: it sends key bytes, collects
-// what the front end draws, reads the terminal's modes and sends signals.
+// what the front end draws, answers its questions for the cursor (DSR 6) as
+// it reads them, reads the terminal's modes and sends signals.
 //
 // The program runs in a process group of its own in the foreground of the
 // pseudo-terminal's session, below a small session leader, so that job
@@ -59,6 +60,11 @@ class PtyRun {
   bool send_and_wait_until_read(std::string_view bytes);
   // Everything the program's terminal received so far.
   std::string output() const;
+  // From now on the terminal reads what the program writes at most at
+  // `bytes_per_second` (0: not at all), as at the end of a slow link.
+  void read_slowly(int bytes_per_second);
+  // The program's process, as long as it runs.
+  pid_t program_pid() const { return program_pid_; }
   // Waits (a few seconds at most) until the output satisfies `ready`.
   bool wait_for_output(const std::function<bool(const std::string&)>& ready) const;
   // The same for a program that takes its time: at most `patience`.
@@ -97,6 +103,10 @@ class PtyRun {
   mutable std::mutex mutex_;
   std::string output_;
   std::atomic<bool> stop_{false};
+  // Bytes a second the terminal reads; -1: as fast as they come.
+  std::atomic<int> read_rate_{-1};
+  // Where the output is looked at for questions next.
+  std::size_t questions_looked_at_ = 0;
   std::thread reader_;
 };
 

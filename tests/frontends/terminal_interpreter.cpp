@@ -176,6 +176,8 @@ void TerminalInterpreter::sequence(std::string_view parameters, char final_byte)
         return;
       }
     }
+  } else if (text == "6" && final_byte == 'n') {
+    ++cursor_questions_;
   } else if (text == "?25" && (final_byte == 'h' || final_byte == 'l')) {
     cursor_visible_ = final_byte == 'h';
   } else if (text == "?7" && (final_byte == 'h' || final_byte == 'l')) {

@@ -2,7 +2,7 @@
 
 // A small terminal for the tests: it understands exactly the sequences the
 // terminal front end sends (CUP, ED 2, SGR 0 and colours of every kind,
-// DECTCEM, DECAWM, CR, LF, CAN and UTF-8 text), keeps the cells they produce, and
+// DECTCEM, DECAWM, DSR 6, CR, LF, CAN and UTF-8 text), keeps the cells they produce, and
 // notes every other control byte or sequence as a fault. Colours 0-15 show
 // as the text mode's colours, 16-255 as xterm's cube and grey ramp; bold (SGR
 // 1, undone by 22) shows a foreground of 30-37 bright, as the Linux console,
@@ -38,6 +38,8 @@ class TerminalInterpreter {
   // The characters written since the start, for counting what was sent.
   int characters_written() const { return characters_written_; }
   const std::vector<std::string>& faults() const { return faults_; }
+  // The times the terminal was asked where its cursor is (DSR 6).
+  int cursor_questions() const { return cursor_questions_; }
 
   // The kinds of colour sequence received: "24bit" (38;2 and 48;2), "256"
   // (38;5 and 48;5), "8" (30-37, 40-47), "bright" (90-97, 100-107) and
@@ -70,6 +72,7 @@ class TerminalInterpreter {
   Rgb foreground_{0xAA, 0xAA, 0xAA};
   Rgb background_{0, 0, 0};
   int characters_written_ = 0;
+  int cursor_questions_ = 0;
   std::vector<std::string> faults_;
   std::set<std::string> colour_kinds_;
   // Bytes of an escape sequence or a UTF-8 character not yet complete.

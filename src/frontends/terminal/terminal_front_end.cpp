@@ -116,6 +116,7 @@ void TerminalFrontEnd::finish() {
     }
     painter_.paint(last, output_);
     session_.write(output_);
+    take_answers_due();
     const PaintPlace& place = painter_.place();
     const int last_row = place.row + std::min(place.rows, kScreenRows) - 1;
     std::string leave;
@@ -134,6 +135,18 @@ void TerminalFrontEnd::wait_for_room_after_the_end() {
   keys_.clear();
   while (too_small_ && !input_closed_ && keys_.empty() && !interrupt_pending_)
     wait_for_input(std::nullopt);
+}
+
+void TerminalFrontEnd::take_answers_due() {
+  screen_held_ = false;
+  const auto give_up = std::chrono::steady_clock::now() + LinkPacing::kProbeTime;
+  while (link_.answers_due() && !input_closed_ && !interrupt_pending_) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        give_up - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      break;
+    wait_for_input(left);
+  }
 }
 
 void TerminalFrontEnd::make_room() {
@@ -160,6 +173,7 @@ void TerminalFrontEnd::lay_out() {
     painter_.invalidate(place);
     TerminalPainter::leave(size_.rows, true, leave);
   }
+  link_.ask_first(out, std::chrono::steady_clock::now());
   // What gives the terminal back is in place before what it undoes is sent,
   // so that a signal in between still finds it.
   session_.set_leave_sequence(leave);
@@ -169,10 +183,15 @@ void TerminalFrontEnd::lay_out() {
 void TerminalFrontEnd::draw() {
   if (too_small_ || vga_ == nullptr)
     return;
+  screen_held_ = !session_.send_unsent() || !link_.may_send(std::chrono::steady_clock::now());
+  if (screen_held_)
+    return;
   output_.clear();
   painter_.paint(screen(), output_);
-  if (!output_.empty())
-    session_.write(output_);
+  if (output_.empty())
+    return;
+  link_.screen_written(output_);
+  session_.write_without_waiting(output_);
 }
 
 TerminalScreen TerminalFrontEnd::screen() {
@@ -194,15 +213,25 @@ RealTimePacing::InputWait TerminalFrontEnd::input_wait() {
 }
 
 bool TerminalFrontEnd::wait_for_input(std::optional<std::chrono::milliseconds> timeout) {
-  std::array<pollfd, 2> watched{
-      {{session_.wake_fd(), POLLIN, 0}, {session_.input_fd(), POLLIN, 0}}};
-  const nfds_t count = input_closed_ ? 1 : 2;
+  // The terminal's input is left out (a negative fd) once it is closed; its
+  // output is watched while it has not taken all that was sent.
+  std::array<pollfd, 3> watched{{{session_.wake_fd(), POLLIN, 0},
+                                 {input_closed_ ? -1 : session_.input_fd(), POLLIN, 0},
+                                 {session_.output_fd(), POLLOUT, 0}}};
+  const nfds_t count = session_.output_unsent() ? 3 : 2;
   const std::optional<std::chrono::milliseconds> wait = input_timeout(timeout);
   const int ready = poll(watched.data(), count, wait ? static_cast<int>(wait->count()) : -1);
   last_look_ = std::chrono::steady_clock::now();
   const std::size_t keys_before = keys_.size();
-  if (ready > 0 && count == 2 && watched[1].revents != 0)
+  if (ready > 0 && watched[1].revents != 0) {
     read_terminal();
+    link_.answered(decoder_.take_cursor_reports());
+  }
+  if (ready > 0 && count == 3 && watched[2].revents != 0)
+    session_.send_unsent();
+  // The newest screen goes once the terminal has taken the one before.
+  if (screen_held_ && !session_.output_unsent() && link_.may_send(last_look_))
+    draw();
   if (decoder_.pending() && last_look_ - last_input_ >= kEscapeWait)
     decoder_.expire(keys_);
   // While the reader is held, keys typed are dropped as they are read,

@@ -7,6 +7,13 @@
 // program has ended; keys decoded from the terminal's escape sequences.
 // Machine time follows the wall clock (see RealTimePacing).
 //
+// On a slow link (a modem's 9600 bps, a congested network) output never
+// piles up: a screen goes only when the terminal has taken the one before
+// (see LinkPacing), and the screens drawn meanwhile are skipped for the
+// newest, which the painter sends as what differs from the last screen sent. So the
+// animations lose frames but never fall behind, and keys are taken at once,
+// whatever the terminal still has to receive.
+//
 // On a board, as a door, the connection may be a socket or a pipe instead of
 // a terminal (see TerminalSession): its bytes are the keys, and it is taken
 // to be of the size the options say.
@@ -28,6 +35,7 @@
 #include "frontends/interactive/interactive_front_end.h"
 #include "frontends/interactive/real_time_pacing.h"
 #include "frontends/terminal/glyph_characters.h"
+#include "frontends/terminal/link_pacing.h"
 #include "frontends/terminal/terminal_charset.h"
 #include "frontends/terminal/terminal_colours.h"
 #include "frontends/terminal/terminal_keys.h"
@@ -84,6 +92,9 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   // After the program: while the terminal is too small, waits for it to be
   // made larger or for a key.
   void wait_for_room_after_the_end();
+  // Waits a while for the terminal's answers still due (see LinkPacing),
+  // which would otherwise land in the shell.
+  void take_answers_due();
   // Scrolls what the terminal shows out of the way, up into its history.
   void make_room();
   // Reads the terminal's size and clears it for the screen, or for the
@@ -116,6 +127,7 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   TerminalPainter painter_;
   GlyphCharacters characters_;
   TerminalKeyDecoder decoder_;
+  LinkPacing link_;
   RealTimePacing pacing_;
   const machine::Vga* vga_ = nullptr;
   std::vector<TerminalKey> keys_;
@@ -123,6 +135,8 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   std::uint64_t frame_number_ = 0;
   TerminalSize size_;
   bool too_small_ = false;
+  // A screen was drawn while the terminal had not taken the last one yet.
+  bool screen_held_ = false;
   bool input_closed_ = false;
   // The terminal has gone since keys were last handed over.
   bool closed_pending_ = false;

@@ -195,8 +195,13 @@ void TerminalKeyDecoder::feed_plain(std::uint8_t byte, std::vector<TerminalKey>&
 
 void TerminalKeyDecoder::finish_sequence(std::uint8_t final_byte, std::vector<TerminalKey>& keys) {
   const std::string parameters = sequence_.substr(2);
+  const bool control_sequence = sequence_[1] == '[';
   sequence_.clear();
   const char final_char = static_cast<char>(final_byte);
+  if (control_sequence && final_char == 'R' && parameters.find(';') != std::string::npos) {
+    ++cursor_reports_;
+    return;
+  }
   std::optional<PcKey> key;
   if (parameters == "[") {
     key = KeyOfConsoleFunctionKey(final_char);

@@ -14,12 +14,16 @@
 // A LF right after a CR is dropped: a telnet client or a board sends CR LF
 // (or CR NUL) for the Enter key.
 //
+// The terminal's answers to DSR 6 (CPR, ESC [ row ; column R) are no keys:
+// they are counted (see take_cursor_reports).
+//
 // The Esc key sends a lone ESC, which looks like the start of a sequence.
 // The decoder holds it until more bytes come; the front end calls expire()
 // when none came for a short while, and the ESC is the Esc key.
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontends/interactive/utf8_decoder.h"
@@ -44,6 +48,8 @@ class TerminalKeyDecoder {
   void feed(std::uint8_t byte, std::vector<TerminalKey>& keys);
   // Bytes are held: an escape sequence or a UTF-8 character has begun.
   bool pending() const { return !sequence_.empty() || utf8_.pending(); }
+  // The cursor position reports that came since the last call.
+  int take_cursor_reports() { return std::exchange(cursor_reports_, 0); }
   // No more bytes came: a lone ESC is the Esc key, ESC with one character
   // is Esc followed by that character, and anything else held is dropped.
   void expire(std::vector<TerminalKey>& keys);
@@ -56,6 +62,7 @@ class TerminalKeyDecoder {
   std::string sequence_;
   Utf8Decoder utf8_;
   bool after_carriage_return_ = false;
+  int cursor_reports_ = 0;
 };
 
 }  // namespace vel3::frontends

@@ -1,8 +1,10 @@
 #include "frontends/terminal/terminal_session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -93,6 +95,31 @@ void EnterRawMode() {
   if (!g_session.door)
     tcsetattr(g_session.input_fd, TCSADRAIN, &g_session.raw);
   g_session.in_raw_mode = 1;
+}
+
+bool IsSocket(int fd) {
+  struct stat status {};
+  return fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// The terminal, or the pipe, `fd` writes to, opened again for writes that
+// do not wait; -1 where it cannot be.
+int OpenUnwaiting(int fd) {
+  const char* terminal = isatty(fd) != 0 ? ttyname(fd) : nullptr;
+  const std::string path =
+      terminal != nullptr ? std::string(terminal) : "/proc/self/fd/" + std::to_string(fd);
+  return open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool WaitUntilWritable(int fd) {
+  pollfd writable{fd, POLLOUT, 0};
+  for (;;) {
+    const int ready = poll(&writable, 1, -1);
+    if (ready > 0)
+      return (writable.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+    if (ready < 0 && errno != EINTR)
+      return false;
+  }
 }
 
 bool IsSocketOrPipe(int fd) {
@@ -301,6 +328,9 @@ TerminalSession::TerminalSession(int input_fd, int output_fd, std::optional<Term
   output_fd_ = dup(output_fd);
   if (output_fd_ < 0)
     throw TerminalUnavailable(std::string("cannot use the terminal: ") + std::strerror(errno));
+  socket_ = IsSocket(output_fd_);
+  if (!socket_)
+    unwaiting_fd_ = OpenUnwaiting(output_fd_);
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -329,7 +359,46 @@ TerminalSession::~TerminalSession() {
 }
 
 void TerminalSession::write(std::string_view bytes) {
+  while (!send_unsent()) {
+    if (!WaitUntilWritable(output_fd()))
+      unsent_.clear();
+  }
   WriteAll(output_fd_, bytes.data(), bytes.size());
+}
+
+bool TerminalSession::write_without_waiting(std::string_view bytes) {
+  if (!socket_ && unwaiting_fd_ < 0) {
+    write(bytes);
+    return true;
+  }
+  unsent_ += bytes;
+  return send_unsent();
+}
+
+bool TerminalSession::send_unsent() {
+  std::size_t sent = 0;
+  while (sent < unsent_.size()) {
+    const char* bytes = unsent_.data() + sent;
+    const std::size_t length = unsent_.size() - sent;
+    const ssize_t written = socket_ ? ::send(output_fd_, bytes, length, MSG_DONTWAIT | MSG_NOSIGNAL)
+                                    : ::write(unwaiting_fd_, bytes, length);
+    if (written > 0) {
+      sent += static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      break;
+    } else {
+      // The terminal is gone: nothing is left to send to.
+      sent = unsent_.size();
+    }
+  }
+  unsent_.erase(0, sent);
+  return unsent_.empty();
+}
+
+int TerminalSession::output_fd() const {
+  return unwaiting_fd_ >= 0 ? unwaiting_fd_ : output_fd_;
 }
 
 TerminalSize TerminalSession::size() const {
@@ -365,6 +434,9 @@ void TerminalSession::end() {
   if (ended_)
     return;
   ended_ = true;
+  // What was kept for a slow link goes first, so that the terminal is given
+  // back after whole sequences.
+  write({});
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -375,6 +447,8 @@ void TerminalSession::end() {
   close(g_session.wake_write_fd);
   g_session.wake_read_fd = -1;
   g_session.wake_write_fd = -1;
+  if (unwaiting_fd_ >= 0)
+    close(unwaiting_fd_);
   close(output_fd_);
 }
 

@@ -30,6 +30,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace vel3::frontends {
@@ -59,8 +60,20 @@ class TerminalSession {
   int input_fd() const { return input_fd_; }
   // The connection is not a terminal (see above).
   bool is_door() const { return door_size_.has_value(); }
-  // Writes everything, or gives up quietly when the terminal is gone.
+  // Writes everything (after what is still unsent), waiting as long as the
+  // terminal takes; gives up quietly when the terminal is gone.
   void write(std::string_view bytes);
+
+  // A slow link: writes what the terminal takes at once and keeps the rest
+  // to send when it can take more; returns whether everything was sent.
+  // Nothing is kept when the terminal is gone.
+  bool write_without_waiting(std::string_view bytes);
+  // Sends more of what is kept, without waiting; returns whether all of it
+  // is sent now.
+  bool send_unsent();
+  bool output_unsent() const { return !unsent_.empty(); }
+  // Becomes writable when the terminal can take more of what is kept.
+  int output_fd() const;
   TerminalSize size() const;
 
   // What is written to the terminal just before it is given back (at most
@@ -85,6 +98,13 @@ class TerminalSession {
   int input_fd_ = -1;
   int output_fd_ = -1;
   std::optional<TerminalSize> door_size_;
+  // The terminal opened again for writes that do not wait (its own open
+  // file, so that the modes of the terminal's other users stay as they
+  // are); -1 on a socket, which is sent to without waiting as it is, or
+  // where it cannot be opened, which makes every write wait.
+  int unwaiting_fd_ = -1;
+  bool socket_ = false;
+  std::string unsent_;
   bool ended_ = false;
 };
 
