@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -104,6 +105,9 @@ TEST(BoardTerminal, AWholeReadingInCp437ShowsWhatTheHeadlessRunShows) {
   }
   const int status = run.wait();
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // What a whole reading costs a board's link.
+  std::cout << "the README's road sent " << run.output().size() << " bytes\n";
+  ::testing::Test::RecordProperty("bytes_sent", static_cast<int>(run.output().size()));
   feed(run.output());
   EXPECT_TRUE(terminal.faults().empty()) << terminal.faults().front();
   const Dump& farewell = stops.back();

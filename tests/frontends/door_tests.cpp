@@ -85,9 +85,8 @@ DoorRun RunAsDoor(bool on_a_socket, const std::vector<std::string>& options,
         continue;
     }
     char bytes[4096];
-    const ssize_t count = (readable.revents & (POLLIN | POLLHUP)) != 0
-                              ? read(read_fd, bytes, sizeof bytes)
-                              : 0;
+    const ssize_t count =
+        (readable.revents & (POLLIN | POLLHUP)) != 0 ? read(read_fd, bytes, sizeof bytes) : 0;
     if ((readable.revents & (POLLIN | POLLHUP)) != 0 && count <= 0)
       break;
     run.output.append(bytes, static_cast<std::size_t>(std::max<ssize_t>(count, 0)));

@@ -72,8 +72,8 @@ TEST(SlowLink, KeysAreTakenAtOnceMemoryStaysAndTheLastScreenArrivesWhole) {
   std::this_thread::sleep_for(std::chrono::seconds(3));
   const long resident_after = ResidentKilobytes(run.program_pid());
   EXPECT_GT(resident_before, 0);
-  EXPECT_LT(resident_after - resident_before, 256) << resident_before << " kB, then "
-                                                    << resident_after << " kB";
+  EXPECT_LT(resident_after - resident_before, 256)
+      << resident_before << " kB, then " << resident_after << " kB";
   // A key typed now is taken though the terminal receives nothing.
   run.send("x");
   EXPECT_EQ(run.read_report(1), "x");
@@ -93,10 +93,9 @@ TEST(SlowLink, KeysAreTakenAtOnceMemoryStaysAndTheLastScreenArrivesWhole) {
   for (int row = 0; row < 25; ++row) {
     if (top + row < 0)
       continue;
-    const std::string expected =
-        row == kLastScreenRow
-            ? std::string(30, ' ') + kLastScreenText + std::string(35, ' ')
-            : std::string(80, ' ');
+    const std::string expected = row == kLastScreenRow
+                                     ? std::string(30, ' ') + kLastScreenText + std::string(35, ' ')
+                                     : std::string(80, ' ');
     EXPECT_EQ(terminal.row_text(top + row), expected) << "row " << row;
   }
 }

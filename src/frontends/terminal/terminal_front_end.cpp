@@ -141,8 +141,8 @@ void TerminalFrontEnd::take_answers_due() {
   screen_held_ = false;
   const auto give_up = std::chrono::steady_clock::now() + LinkPacing::kProbeTime;
   while (link_.answers_due() && !input_closed_ && !interrupt_pending_) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        give_up - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
     if (left.count() <= 0)
       break;
     wait_for_input(left);
