@@ -126,6 +126,11 @@ TEST_F(CompatCommand, OneFolderToCheckUnlessCompat) {
   EXPECT_EQ(Run("check " + art_.path().string() + " " + work_.path().string()), 2);
   EXPECT_NE(Err().find("give one folder, or --compat with files and folders"), std::string::npos)
       << Err();
+  WriteSourceFolder(art_, FixtureSections());
+  EXPECT_EQ(Run("check --entries " + art_.path().string()), 2);
+  EXPECT_NE(Err().find("--entries lists the entries of an issue folder; build the source first"),
+            std::string::npos)
+      << Err();
 }
 
 TEST(CompatManual, DescribesEveryRule) {

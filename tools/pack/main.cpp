@@ -220,6 +220,11 @@ int main(int argc, char** argv) {
       }
       const std::filesystem::path folder = checked.front();
       if (vel3::tools::IsIssueSource(folder)) {
+        if (list_entries) {
+          std::cerr << "check: --entries lists the entries of an issue folder; build the source "
+                       "first\n";
+          return kExitUsage;
+        }
         const vel3::tools::BuildSummary summary = vel3::tools::CheckIssueSource(folder, findings);
         const int status = Report(findings, true);
         Say(vel3::tools::SourceCheckSummaryLine(summary, findings));
