@@ -128,7 +128,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                "window and recordings: show the 720x400 pixels square instead of in a 4:3 "
                "monitor's shape");
   cli.add_flag("--integer-scale", command_line.integer_scale,
-               "window: scale the picture by whole numbers only, instead of filling the window");
+               "window: open at, and scale the picture by, whole multiples only, instead of the "
+               "largest size that fits");
   cli.add_flag_callback(
       "--no-linger", [&command_line] { command_line.linger = false; },
       "window: close at once when the program ends, instead of keeping the last "

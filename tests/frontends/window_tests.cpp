@@ -19,6 +19,7 @@
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/window_geometry.h"
 #include "frontends/window/window_picture.h"
+#include "frontends/window/window_title.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
@@ -362,27 +363,32 @@ TEST(WindowFrontEnd, AScaleThatDoesNotFitTheScreenIsBroughtDownWithAWarning) {
     const char* name;
     int scale;
     bool square_pixels;
+    PictureFit fit;
     PixelSize window;
     const char* warning;
   };
   const Case cases[] = {
-      {"the largest that fits", 0, false, {720, 540}, ""},
-      {"scale 1", 1, false, {720, 540}, ""},
+      {"the largest that fits", 0, false, PictureFit::kLargest, {1024, 768}, ""},
+      {"the largest whole scale that fits", 0, false, PictureFit::kWholeScale, {720, 540}, ""},
+      {"scale 1", 1, false, PictureFit::kLargest, {720, 540}, ""},
       {"scale 3",
        3,
        false,
+       PictureFit::kLargest,
        {720, 540},
        "vel3: the window does not fit the screen at scale 3; it opens at scale 1\n"},
       {"scale 2, square pixels",
        2,
        true,
+       PictureFit::kLargest,
        {720, 400},
        "vel3: the window does not fit the screen at scale 2; it opens at scale 1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ::testing::internal::CaptureStderr();
-    WindowFrontEnd front_end({.scale = c.scale, .square_pixels = c.square_pixels, .linger = false});
+    WindowFrontEnd front_end(
+        {.scale = c.scale, .square_pixels = c.square_pixels, .fit = c.fit, .linger = false});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.warning);
     PixelSize size;
     SDL_GetWindowSize(SDL_GetWindowFromID(front_end.window_id()), &size.width, &size.height);
@@ -488,7 +494,66 @@ TEST(WindowGeometry, WithWholeNumberScalingThePictureIsScaledByWholeNumbersWhenO
   }
 }
 
-TEST(WindowGeometry, TheWindowOpensAtTheLargestWholeScaleThatFitsTheUsableAreaWithItsFrame) {
+// The name older window managers show (WM_NAME, Latin-1) beside the UTF-8 one.
+TEST(WindowTitle, TheLatin1NameKeepsWhatLatin1HasAndStandsInForTheRest) {
+  struct Case {
+    const char* utf8;
+    const char* latin1;
+  };
+  const Case cases[] = {
+      {"vel3", "vel3"},
+      {"vel3 \u2014 issue", "vel3 - issue"},
+      {"vel3 \u2013 \u00e9t\u00e9", "vel3 - \xe9t\xe9"},
+      {"vel3 \u2014 \u65e5\u672c", "vel3 - ??"},
+      {"vel3 \xff", "vel3 ?"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Latin1Of(c.utf8), c.latin1) << c.utf8;
+}
+
+// Never past the usable area, frame and all.
+void ExpectInsideTheUsableArea(const WindowOpening& opening, PixelRect usable, WindowFrame frame) {
+  const PixelRect inside = opening.inside;
+  EXPECT_GE(inside.x - frame.left, usable.x);
+  EXPECT_GE(inside.y - frame.top, usable.y);
+  EXPECT_LE(inside.x + inside.width + frame.right, usable.x + usable.width);
+  EXPECT_LE(inside.y + inside.height + frame.bottom, usable.y + usable.height);
+}
+
+TEST(WindowGeometry, TheWindowOpensAsTheLargestPictureThatFitsTheUsableAreaWithItsFrame) {
+  struct Case {
+    const char* display;
+    PixelRect usable;
+    bool square_pixels;
+    PixelRect inside;
+  };
+  const WindowFrame kTitleBar{37, 1, 1, 1};
+  const Case cases[] = {
+      // 1918x1042 inside the frame: 1042 lines of 4:3, 1.93 times the picture.
+      {"1920x1080, no panel", {0, 0, 1920, 1080}, false, {265, 37, 1389, 1042}},
+      {"1920x1080, bottom panel", {0, 0, 1920, 1040}, false, {292, 37, 1336, 1002}},
+      {"1920x1080, square pixels", {0, 0, 1920, 1053}, true, {46, 37, 1827, 1015}},
+      {"1366x768, top panel", {0, 27, 1366, 741}, false, {214, 64, 937, 703}},
+      {"3840x2160, top panel", {0, 32, 3840, 2128}, false, {526, 69, 2787, 2090}},
+      {"800x600, bottom panel", {0, 0, 800, 560}, false, {52, 37, 696, 522}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display);
+    const WindowOpening opening =
+        OpenWindowIn(c.usable, kTitleBar, 0, c.square_pixels, PictureFit::kLargest);
+    EXPECT_EQ(opening.inside, c.inside);
+    EXPECT_EQ(opening.scale, 0);
+    ExpectInsideTheUsableArea(opening, c.usable, kTitleBar);
+  }
+  // A scale asked for is a whole multiple still.
+  const WindowOpening asked =
+      OpenWindowIn({0, 0, 1920, 1080}, kTitleBar, 1, false, PictureFit::kLargest);
+  EXPECT_EQ(asked.inside, (PixelRect{600, 288, 720, 540}));
+  EXPECT_EQ(asked.scale, 1);
+}
+
+// With --integer-scale.
+TEST(WindowGeometry, TheWholeScaleWindowOpensAtTheLargestWholeScaleThatFitsWithItsFrame) {
   struct Case {
     const char* display;
     PixelRect usable;
@@ -554,16 +619,12 @@ TEST(WindowGeometry, TheWindowOpensAtTheLargestWholeScaleThatFitsTheUsableAreaWi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.display);
-    const WindowOpening opening =
-        OpenWindowIn(c.usable, c.frame, c.requested_scale, c.square_pixels);
+    const WindowOpening opening = OpenWindowIn(c.usable, c.frame, c.requested_scale,
+                                               c.square_pixels, PictureFit::kWholeScale);
     EXPECT_EQ(opening.scale, c.opening.scale);
     EXPECT_EQ(opening.inside, c.opening.inside);
-    // Never past the usable area, frame and all.
+    ExpectInsideTheUsableArea(opening, c.usable, c.frame);
     const PixelRect inside = opening.inside;
-    EXPECT_GE(inside.x - c.frame.left, c.usable.x);
-    EXPECT_GE(inside.y - c.frame.top, c.usable.y);
-    EXPECT_LE(inside.x + inside.width + c.frame.right, c.usable.x + c.usable.width);
-    EXPECT_LE(inside.y + inside.height + c.frame.bottom, c.usable.y + c.usable.height);
     // Where not even one picture fits, as large a one as does.
     if (c.opening.scale == 0) {
       const PixelSize shape = PictureShape(c.square_pixels);

@@ -11,6 +11,7 @@
 #include "frontends/window/direct_rendering.h"
 #include "frontends/window/held_standard_error.h"
 #include "frontends/window/window_frame.h"
+#include "frontends/window/window_title.h"
 #include "machine/keyboard.h"
 #include "machine/vga.h"
 
@@ -64,7 +65,8 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options)
     throw WindowUnavailable("no display can be opened (no X11 or Wayland display is set)");
   }
   const PixelRect usable = UsableArea(options_.scale, options_.square_pixels);
-  if (!open_window(OpenWindowIn(usable, {}, options_.scale, options_.square_pixels))) {
+  if (!open_window(
+          OpenWindowIn(usable, {}, options_.scale, options_.square_pixels, options_.fit))) {
     const std::string reason = SDL_GetError();
     release();
     throw WindowUnavailable("cannot open a window: " + reason);
@@ -93,6 +95,7 @@ bool WindowFrontEnd::open_window(WindowOpening opening) {
                              inside.height, flags);
   if (window_ == nullptr)
     return false;
+  NameWindow(window_, options_.title);
   // Below half its size, linear filtering on a graphics card would skip lines.
   const PixelSize smallest = PictureShape(options_.square_pixels);
   SDL_SetWindowMinimumSize(window_, smallest.width / 2, smallest.height / 2);
@@ -112,8 +115,8 @@ bool WindowFrontEnd::open_window(WindowOpening opening) {
 }
 
 int WindowFrontEnd::fit_window_to_screen(PixelRect usable) {
-  const WindowOpening opening =
-      OpenWindowIn(usable, FrameAround(window_), options_.scale, options_.square_pixels);
+  const WindowOpening opening = OpenWindowIn(usable, FrameAround(window_), options_.scale,
+                                             options_.square_pixels, options_.fit);
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);

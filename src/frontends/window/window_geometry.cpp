@@ -40,17 +40,19 @@ PixelRect PicturePlacement(PixelSize output, bool square_pixels, PictureFit fit)
 }
 
 WindowOpening OpenWindowIn(PixelRect usable, WindowFrame frame, int requested_scale,
-                           bool square_pixels) {
+                           bool square_pixels, PictureFit fit) {
   const PixelSize room{std::max(1, usable.width - frame.left - frame.right),
                        std::max(1, usable.height - frame.top - frame.bottom)};
   const PixelSize shape = PictureShape(square_pixels);
   int scale = WholeScaleThatFits(room, shape);
   if (requested_scale > 0)
     scale = std::min(scale, requested_scale);
+  else if (fit == PictureFit::kLargest)
+    scale = 0;
   PixelSize inside = ScaledPicture(scale, square_pixels);
   if (scale < 1) {
-    const PixelRect fit = LargestFit(room, shape);
-    inside = {fit.width, fit.height};
+    const PixelRect largest = LargestFit(room, shape);
+    inside = {largest.width, largest.height};
   }
   const PixelRect centred = Centred(inside, room);
   return {{usable.x + frame.left + centred.x, usable.y + frame.top + centred.y, inside.width,

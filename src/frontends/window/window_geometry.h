@@ -39,16 +39,18 @@ struct WindowFrame {
 struct WindowOpening {
   // The window's inside, in screen coordinates.
   PixelRect inside;
-  // The whole multiple of the picture's shape it is; 0 when not even one
-  // fits and the inside is the largest rectangle of the shape that does.
+  // The whole multiple of the picture's shape it is; 0 when it is the
+  // largest rectangle of the shape that fits instead.
   int scale = 0;
 };
 
-// The window opened at `requested_scale` times the picture's shape (0 for
-// the largest whole multiple that fits), in the middle of the screen's
-// `usable` area (without its panels) with its `frame` inside that area too. A
-// requested scale that does not fit is brought down to the largest that does.
+// The window opened in the middle of the screen's `usable` area (without its
+// panels), with its `frame` inside that area too: at `requested_scale` times
+// the picture's shape, brought down to the largest whole multiple that fits
+// when it does not; without a requested scale, as `fit` says, the largest
+// rectangle of the shape that fits or the largest whole multiple. Where not
+// even one whole picture fits, the largest rectangle that does.
 WindowOpening OpenWindowIn(PixelRect usable, WindowFrame frame, int requested_scale,
-                           bool square_pixels);
+                           bool square_pixels, PictureFit fit);
 
 }  // namespace vel3::frontends
