@@ -21,7 +21,6 @@ const platform::ProgramGlobal kIndexLineGlobal{IndexLine};
 
 namespace {
 
-constexpr std::string_view kIndexName = "Vel3.Dat";
 constexpr std::string_view kEntryMarker = "\x15\x1C";
 constexpr std::string_view kSectionEnd = "EOS";
 constexpr std::string_view kDataEnd = "EOF";
@@ -47,7 +46,7 @@ void ReadIndexLine(platform::Str<N>& s) {
 void LoadSection() {
   // Nothing checks the open: a failed one is reported by the check after the
   // first line read, with the open's error number.
-  platform::OpenText(IndexFile, kIndexName);
+  platform::OpenText(IndexFile, kIndexFileName);
 
   // Unlike LoadEntry, this search gives up at an "EOF" line; the scan below
   // then begins behind it.
@@ -82,7 +81,7 @@ void LoadSection() {
 }
 
 void LoadEntry() {
-  platform::OpenText(IndexFile, kIndexName);
+  platform::OpenText(IndexFile, kIndexFileName);
 
   // An "EOF" line does not stop this search.
   do {

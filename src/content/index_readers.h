@@ -8,10 +8,14 @@
 // description, length in rows) and an "EOS" line; an "EOF" line follows the
 // last section. Lines are compared byte for byte and whole.
 
+#include <string_view>
+
 #include "platform/str.h"
 #include "platform/text_file.h"
 
 namespace vel3::content {
+
+inline constexpr std::string_view kIndexFileName = "Vel3.Dat";
 
 // The index file and the line that every read goes into unless it has a
 // field of its own. Module globals, cleared at start-up.

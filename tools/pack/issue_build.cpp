@@ -13,6 +13,7 @@
 #include "tools/pack/entry_text.h"
 #include "tools/pack/index_file.h"
 #include "tools/pack/issue_folder.h"
+#include "tools/pack/issue_title.h"
 #include "tools/pack/manifest.h"
 
 namespace vel3::tools {
@@ -65,6 +66,7 @@ class IssuePacker {
 
   // Converts every entry of the manifest's sections; faults go to findings.
   void Pack(const IssueManifest& manifest) {
+    title_ = manifest.title;
     const std::size_t sections = std::min(manifest.sections.size(), shell::SectionTable.size());
     for (std::size_t index = 0; index < sections; ++index) {
       const ManifestSection& section = manifest.sections[index];
@@ -91,6 +93,8 @@ class IssuePacker {
     for (const KeptRecord& record : records_)
       staged.write_file(record.file_name, record.bytes);
     staged.write_file(kIndexName, IndexFileBytes(index_));
+    if (title_)
+      staged.write_file(kIssueTitleFileName, IssueTitleFile(title_->text));
     staged.commit();
   }
 
@@ -260,6 +264,8 @@ class IssuePacker {
   std::vector<IndexSection> index_;
   std::vector<PackedEntry> contents_;
   std::vector<KeptRecord> records_;
+  // The issue's name, which the index does not hold.
+  std::optional<ManifestText> title_;
 };
 
 }  // namespace

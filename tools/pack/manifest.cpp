@@ -21,10 +21,12 @@ class ManifestReader {
       : file_(std::move(file)), findings_(findings) {}
 
   IssueManifest Read(const toml::table& root) {
-    IssueManifest manifest{.file = file_, .sections = {}};
+    IssueManifest manifest{.file = file_, .title = {}, .sections = {}};
     CheckKeys(root, {"title", "section"});
     if (const toml::node* title = root.get("title"); title && !title->is_string())
       Error(title->source(), "the issue's title must be a string");
+    else if (title)
+      manifest.title = ManifestText{title->as_string()->get(), PlaceOf(title->source())};
 
     const toml::node* sections = root.get("section");
     if (!sections) {

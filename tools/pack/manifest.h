@@ -68,6 +68,8 @@ struct ManifestSection {
 struct IssueManifest {
   // The manifest as findings name it.
   std::string file;
+  // The issue's name, as its web site gives it.
+  std::optional<ManifestText> title;
   std::vector<ManifestSection> sections;
 };
 

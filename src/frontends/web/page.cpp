@@ -66,6 +66,10 @@ EM_JS(void, vel3_page_draw, (const void* rgba, int width, int height), {
   Module.vel3Page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
 
+EM_ASYNC_JS(int, vel3_page_load_issue, (const char* folder, const char* names), {
+  return await Module.vel3Page.loadIssue(FS, UTF8ToString(folder), UTF8ToString(names).split("\n"));
+});
+
 EM_ASYNC_JS(void, vel3_page_wait_for_key, (unsigned timeout_ms), {
   await Module.vel3Page.keyOrTimeout(timeout_ms);
 });
@@ -76,6 +80,16 @@ EM_JS(void, vel3_page_ended, (int exit_code, const char* problem), {
 // clang-format on
 
 namespace vel3::frontends {
+
+bool LoadIssueOnPage(std::string_view folder, std::span<const std::string_view> names) {
+  std::string listed;
+  for (const std::string_view name : names) {
+    if (!listed.empty())
+      listed += '\n';
+    listed += name;
+  }
+  return vel3_page_load_issue(std::string(folder).c_str(), listed.c_str()) != 0;
+}
 
 void WaitOnPageForKey(unsigned timeout_ms) {
   vel3_page_wait_for_key(timeout_ms);

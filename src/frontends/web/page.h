@@ -1,8 +1,10 @@
 #pragma once
 
-// The page around the reader (site/page.js): the canvas it draws on, the keys
-// it hands over, and what it tells the reader when the program has ended.
+// The page around the reader (site/page.js, site/issue-loader.js): the issue's
+// files it finds, the canvas it draws on, the keys it hands over, and what it
+// tells the reader when the program has ended.
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +12,11 @@
 #include "machine/frame.h"
 
 namespace vel3::frontends {
+
+// Has the page put the issue's files into `folder` of the page's file system:
+// those of `names` it finds (the index among them). Returns false when it
+// finds no issue, which the page then says, and why.
+bool LoadIssueOnPage(std::string_view folder, std::span<const std::string_view> names);
 
 // The keys the reader has taken from the page since the last call, oldest
 // first.

@@ -33,7 +33,7 @@ std::optional<std::vector<machine::KeyStroke>> KeysToEntry(std::string_view addr
 }
 
 std::optional<machine::KeyStroke> OpeningKeys::next() {
-  if (next_ == keys_.size())
+  if (used_up())
     return std::nullopt;
   return keys_[next_++];
 }

@@ -27,6 +27,8 @@ class OpeningKeys {
   // The next key, or nullopt once all are typed.
   std::optional<machine::KeyStroke> next();
 
+  bool used_up() const { return next_ == keys_.size(); }
+
  private:
   std::vector<machine::KeyStroke> keys_;
   std::size_t next_ = 0;

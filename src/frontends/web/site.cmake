@@ -1,6 +1,10 @@
-# The page: vel3.js, vel3.wasm and vel3.data (the bundled issue, which the page
-# preloads into /issue, the DOS current directory) beside index.html, its
-# scripts and its style sheets, all in ${CMAKE_BINARY_DIR}/site.
+# The page: index.html, its scripts and style sheets, issue-loader.js among
+# them, and vel3.js, the program with its WebAssembly inside (one file that a
+# <script> loads, also from a disk, where a page may fetch nothing), all in
+# ${CMAKE_BINARY_DIR}/site. Beside them the bundled issue, twice: its files as
+# they are, for a server, and issue-files.js, the same files in a script, for
+# a page opened from a disk. The page reads whichever issue it finds (see
+# issue-loader.js); no issue is built into the program.
 set(site ${CMAKE_BINARY_DIR}/site)
 set(issue ${VEL3_HOST_BUILD}/issue)
 if(NOT EXISTS ${issue}/Vel3.Dat)
@@ -12,9 +16,7 @@ target_link_libraries(vel3_web PRIVATE vel3_page_keys vel3_page_screen vel3_shel
                                        vel3_machine)
 set_target_properties(vel3_web PROPERTIES
   OUTPUT_NAME vel3
-  RUNTIME_OUTPUT_DIRECTORY ${site}
-  # The issue is packed whole each time, index file included.
-  LINK_DEPENDS ${issue}/Vel3.Dat)
+  RUNTIME_OUTPUT_DIRECTORY ${site})
 target_link_options(vel3_web PRIVATE
   # The program's waits hand the page back to the browser.
   -sASYNCIFY
@@ -22,9 +24,12 @@ target_link_options(vel3_web PRIVATE
   -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  "SHELL:--preload-file ${issue}@/issue")
+  # The page writes the issue's files into the program's file system.
+  -sFORCE_FILESYSTEM=1
+  -sSINGLE_FILE=1)
 
-# The tab is titled after the bundled issue, as its manifest names it.
+# The tab is titled after the bundled issue, as its manifest names it, until
+# the issue the page reads gives its own name.
 set(manifest ${PROJECT_SOURCE_DIR}/issue/issue.toml)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
 file(STRINGS ${manifest} title_line REGEX "^title = \"[^\"]*\"" LIMIT_COUNT 1)
@@ -35,7 +40,17 @@ endif()
 string(REPLACE "&" "&amp;" VEL3_ISSUE_TITLE "${VEL3_ISSUE_TITLE}")
 string(REPLACE "<" "&lt;" VEL3_ISSUE_TITLE "${VEL3_ISSUE_TITLE}")
 configure_file(site/index.html ${site}/index.html @ONLY)
-foreach(file page.js picture_fit.js touch_bar.js pointer_input.js key_hint.js reading_end.js
+foreach(file page.js issue-loader.js picture_fit.js touch_bar.js pointer_input.js key_hint.js
+             reading_end.js
              vel3.css panels.css)
   configure_file(site/${file} ${site}/${file} COPYONLY)
 endforeach()
+
+file(GLOB issue_files CONFIGURE_DEPENDS ${issue}/*)
+add_custom_command(
+  OUTPUT ${site}/issue-files.js
+  COMMAND ${CMAKE_COMMAND} -DISSUE=${issue} -DSITE=${site} -P ${CMAKE_CURRENT_SOURCE_DIR}/issue_beside_page.cmake
+  DEPENDS ${issue_files} ${CMAKE_CURRENT_SOURCE_DIR}/issue_beside_page.cmake
+  COMMENT "Putting the bundled issue beside the page"
+  VERBATIM)
+add_custom_target(vel3_web_issue ALL DEPENDS ${site}/issue-files.js)

@@ -7,6 +7,12 @@
 //
 // A frame goes to the canvas only when its picture changed, and every wait of
 // the program hands the page's thread back to the browser (see WebPacing).
+//
+// An address that names an entry gives opening keys. Until the program waits
+// for a key once they are all typed, the machine runs them unpaced and
+// nothing is drawn, so that the page shows the entry at once, as a headless
+// run of the same keys leaves it; keys pressed on the page meanwhile are
+// held until then.
 
 #include "frontends/web/reader_address.h"
 #include "frontends/web/web_pacing.h"
@@ -21,7 +27,11 @@ namespace vel3::frontends {
 class WebFrontEnd final : public machine::FrontEnd {
  public:
   // `opening` is typed first, a key each time the program waits for one.
-  explicit WebFrontEnd(OpeningKeys opening = OpeningKeys({})) : opening_(std::move(opening)) {}
+  explicit WebFrontEnd(OpeningKeys opening = OpeningKeys({}))
+      : opening_(std::move(opening)), skipping_to_entry_(!opening_.used_up()) {}
+
+  // The adapter the canvas shows when the picture cannot wait for a frame.
+  void show(const machine::Vga& vga) { vga_ = &vga; }
 
   void present(const machine::PresentedFrame& frame) override;
   void synchronize(machine::MachineTime now, machine::Keyboard& keyboard) override;
@@ -30,11 +40,15 @@ class WebFrontEnd final : public machine::FrontEnd {
 
   // The program has ended: the canvas shows the adapter as the program left
   // it, writes after the last frame included.
-  void finish(const machine::Vga& vga);
+  void finish();
 
  private:
+  void draw_adapter();
+
+  const machine::Vga* vga_ = nullptr;
   bool has_picture_ = false;
   OpeningKeys opening_;
+  bool skipping_to_entry_ = false;
   WebPacing pacing_;
 };
 
