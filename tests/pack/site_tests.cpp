@@ -4,6 +4,8 @@
 
 #include "tools/pack/issue_site.h"
 
+#include "tools/pack/issue_script.h"
+
 #include <regex>
 
 #include "pack_test.h"
@@ -86,14 +88,28 @@ TEST(SiteSections, GoByTheirMenuNames) {
 
 class SiteCommand : public ::testing::Test {
  protected:
-  // `vel3-pack site` of the bundled issue into site_.
-  int Run(const std::string& arguments) {
-    return RunPack(
-        "site " + std::string(VEL3_BUNDLED_ISSUE) + " " + site_.string() + " " + arguments,
-        work_.path());
+  // `vel3-pack site` of `folder` (the bundled issue unless told) into site_.
+  int Run(const std::string& arguments, const std::string& folder = VEL3_BUNDLED_ISSUE) {
+    return RunPack("site " + folder + " " + site_.string() + " " + arguments, work_.path());
   }
   std::string Out() const { return ReadFile(work_.path() / "stdout.txt"); }
   std::string Err() const { return ReadFile(work_.path() / "stderr.txt"); }
+
+  // A web reader's folder as scripts/web leaves it: the reader's files, each
+  // holding its name, and an issue beside them.
+  fs::path WebReader() const {
+    fs::create_directories(work_.path() / "web");
+    for (const char* name : {"index.html", "issue-loader.js", "page.js", "vel3.js", "vel3.css",
+                             "issue-files.js", "Vel3.Dat", "Tarq1.Bin", "site.toml"})
+      work_.Write(std::string("web/") + name, name);
+    return work_.path() / "web";
+  }
+
+  std::string Title(const std::string& page) const {
+    const std::string html = ReadFile(site_ / page);
+    const std::size_t start = html.find("<title>") + 7;
+    return html.substr(start, html.find("</title>") - start);
+  }
 
   IssueFolder work_;
   fs::path site_ = work_.path() / "site";
@@ -105,14 +121,14 @@ std::size_t Count(const std::string& text, const std::regex& pattern) {
 }
 
 TEST_F(SiteCommand, WritesAPageAndAPictureForEveryEntryAndLinksThemInReadingOrder) {
-  ASSERT_EQ(Run("--title Velmora"), 0) << Err();
+  ASSERT_EQ(Run("--title Velmora --no-reader"), 0) << Err();
   EXPECT_EQ(Out(), "vel3-pack: wrote the site of 50 entries into " + site_.string() +
                        ", without a reader\n");
   const std::string index = ReadFile(site_ / "index.html");
   EXPECT_EQ(Count(index, std::regex("<li><a href=\"[a-z0-9]+-[0-9]+\\.html\">")), 50u);
   EXPECT_EQ(index.find("reader/"), std::string::npos);
   for (const char* name : {"intro-1.html", "bb5-2.html", "screens/arti-4.png", "site.css",
-                           "search.js", "search.json"}) {
+                           "search.js", "search-index.js"}) {
     EXPECT_TRUE(fs::is_regular_file(site_ / name)) << name;
   }
   const std::string first = ReadFile(site_ / "intro-1.html");
@@ -126,7 +142,7 @@ TEST_F(SiteCommand, WritesAPageAndAPictureForEveryEntryAndLinksThemInReadingOrde
 }
 
 TEST_F(SiteCommand, ShowsTheSauceRecordOfAnEntrysSource) {
-  ASSERT_EQ(Run(""), 0) << Err();
+  ASSERT_EQ(Run("--no-reader"), 0) << Err();
   const std::string neon = ReadFile(site_ / "asc11-7.html");
   EXPECT_NE(neon.find("<h2>Its SAUCE record</h2>\n<dl class=\"sauce\">\n<dt>title</dt><dd>Neon "
                       "night</dd>\n<dt>author</dt><dd>Harrow &amp; Jolt</dd>\n"),
@@ -137,46 +153,72 @@ TEST_F(SiteCommand, ShowsTheSauceRecordOfAnEntrysSource) {
       << "text art has no record";
 }
 
-TEST_F(SiteCommand, TakesTheReaderFromAWebBuildAndLinksEachEntryToIt) {
-  const fs::path reader = work_.path() / "web";
-  fs::create_directories(reader);
-  for (const char* name : {"index.html", "vel3.js", "vel3.wasm", "vel3.data"})
-    work_.Write(std::string("web/") + name, name);
-  ASSERT_EQ(Run("--reader " + reader.string()), 0) << Err();
-  EXPECT_EQ(ReadFile(site_ / "reader" / "vel3.wasm"), "vel3.wasm");
-  // Its vel3.data holds none of the bundled issue's content files.
-  EXPECT_NE(Err().find("warning: the reader was built with another issue"), std::string::npos)
+TEST_F(SiteCommand, SaysWhereNoReaderIsInstalledWhenGivenNone) {
+  ASSERT_EQ(Run(""), 0) << Err();
+  EXPECT_NE(Err().find("share/vel3/web: warning: no web reader is installed there"),
+            std::string::npos)
       << Err();
+  EXPECT_FALSE(fs::exists(site_ / "reader"));
+}
+
+TEST_F(SiteCommand, PutsTheReaderBesideTheSiteWithTheSitesIssueInAScript) {
+  ASSERT_EQ(Run("--reader " + WebReader().string()), 0) << Err();
+  EXPECT_EQ(Err(), "");
+  EXPECT_EQ(ReadFile(site_ / "reader" / "vel3.js"), "vel3.js");
+  // The issue the reader's folder held stays behind.
+  EXPECT_FALSE(fs::exists(site_ / "reader" / "Vel3.Dat"));
+  EXPECT_FALSE(fs::exists(site_ / "reader" / "Tarq1.Bin"));
+  const std::string script = ReadFile(site_ / "reader" / "issue-files.js");
+  const std::string index = ReadFile(fs::path(VEL3_BUNDLED_ISSUE) / "Vel3.Dat");
+  EXPECT_NE(script.find("\"Vel3.Dat\": \"" + tools::Base64(index) + "\""), std::string::npos);
+  EXPECT_NE(script.find("\"Dask1.Bin\": \""), std::string::npos);
   EXPECT_NE(ReadFile(site_ / "arti-4.html").find("href=\"reader/#arti/4\""), std::string::npos);
   EXPECT_NE(ReadFile(site_ / "index.html").find("href=\"reader/\""), std::string::npos);
 }
 
-TEST_F(SiteCommand, TakesAReaderBuiltWithTheIssueWithoutAWord) {
-  const fs::path reader = work_.path() / "web";
-  fs::create_directories(reader);
-  for (const char* name : {"index.html", "vel3.js", "vel3.wasm"})
-    work_.Write(std::string("web/") + name, name);
-  std::string data;
-  for (const fs::directory_entry& file : fs::directory_iterator(VEL3_BUNDLED_ISSUE))
-    data += ReadFile(file.path());
-  work_.Write("web/vel3.data", data);
-  ASSERT_EQ(Run("--reader " + reader.string()), 0) << Err();
-  EXPECT_EQ(Err(), "");
-}
-
-TEST_F(SiteCommand, RefusesAReaderFolderThatIsNoWebBuild) {
+TEST_F(SiteCommand, RefusesAReaderFolderThatIsNoWebReader) {
   EXPECT_EQ(Run("--reader " + work_.path().string()), 1);
   EXPECT_NE(Err().find("holds no index.html"), std::string::npos) << Err();
   EXPECT_FALSE(fs::exists(site_));
 }
 
+TEST_F(SiteCommand, BuildsAnIssuesSourceFirstAndNamesTheSiteAfterItsManifest) {
+  const IssueFolder source;
+  WriteSourceFolder(source, FixtureSections());
+  ASSERT_EQ(Run("--no-reader", source.path().string()), 0) << Err();
+  EXPECT_EQ(Title("index.html"), "Fixture");
+  EXPECT_EQ(Title("arti-2.html"), "arti entry 2 by author 2 · Fixture");
+}
+
+TEST_F(SiteCommand, NamesTheSiteOfABuiltIssueAsItsSourceWouldUnlessToldOtherwise) {
+  const IssueFolder source;
+  WriteSourceFolder(source, FixtureSections());
+  const fs::path built = work_.path() / "built";
+  ASSERT_EQ(RunPack("build " + source.path().string() + " " + built.string(), work_.path()), 0);
+  ASSERT_EQ(Run("--no-reader", built.string()), 0) << Err();
+  EXPECT_EQ(Title("index.html"), "Fixture");
+  ASSERT_EQ(Run("--no-reader --title Other", built.string()), 0) << Err();
+  EXPECT_EQ(Title("index.html"), "Other");
+}
+
+TEST_F(SiteCommand, SaysWhatItExpectsOfAFolderThatIsNoIssue) {
+  fs::create_directories(work_.path() / "notes");
+  work_.Write("notes/readme.txt", "not an issue");
+  EXPECT_EQ(Run("--no-reader", (work_.path() / "notes").string()), 1);
+  EXPECT_NE(Err().find("holds neither issue.toml (an issue's source, which the site is then "
+                       "built from) nor Vel3.Dat"),
+            std::string::npos)
+      << Err();
+  EXPECT_FALSE(fs::exists(site_));
+}
+
 TEST_F(SiteCommand, ReplacesAnEarlierSiteAndNothingElse) {
-  ASSERT_EQ(Run(""), 0) << Err();
-  ASSERT_EQ(Run(""), 0) << Err();
+  ASSERT_EQ(Run("--no-reader"), 0) << Err();
+  ASSERT_EQ(Run("--no-reader"), 0) << Err();
   fs::remove_all(site_);
   fs::create_directories(site_);
   work_.Write("site/notes.txt", "mine");
-  EXPECT_EQ(Run(""), 1);
+  EXPECT_EQ(Run("--no-reader"), 1);
   EXPECT_NE(Err().find("is a folder with files that vel3-pack did not make"), std::string::npos)
       << Err();
   EXPECT_EQ(ReadFile(site_ / "notes.txt"), "mine");

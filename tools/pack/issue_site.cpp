@@ -1,11 +1,21 @@
 #include "tools/pack/issue_site.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <stdexcept>
 
 #include "frontends/png/png_file.h"
 #include "machine/adapter_font.h"
+#include "tools/pack/index_file.h"
+#include "tools/pack/issue_build.h"
 #include "tools/pack/issue_contents.h"
 #include "tools/pack/issue_folder.h"
+#include "tools/pack/issue_script.h"
+#include "tools/pack/issue_title.h"
+#include "tools/pack/manifest.h"
 #include "tools/pack/issue_render.h"
 #include "tools/pack/site_files.h"
 #include "tools/pack/site_html.h"
@@ -17,29 +27,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kSearchIndexName = "search.json";
+constexpr std::string_view kSearchIndexName = "search-index.js";
+// The name of an issue whose folder gives none.
+constexpr std::string_view kUntitledIssue = "The issue";
 constexpr std::string_view kFontName = "vga.ttf";
 constexpr std::string_view kReaderFolder = "reader";
-// What the web build is made of; a folder without these is not one.
-constexpr std::array<std::string_view, 3> kReaderFiles = {"index.html", "vel3.js", "vel3.wasm"};
+// What the web reader is made of; a folder without these is not one.
+constexpr std::array<std::string_view, 3> kReaderFiles = {"index.html", "issue-loader.js",
+                                                          "vel3.js"};
 
 std::optional<std::string> ReaderFault(const fs::path& reader) {
   for (const std::string_view name : kReaderFiles) {
     std::error_code error;
     if (!fs::is_regular_file(reader / name, error))
       return reader.string() + " holds no " + std::string(name) +
-             "; give the web build's folder (scripts/web --build-only makes build-web/site)";
+             "; give the web reader's folder (share/vel3/web/ of the package, or build-web/site "
+             "of scripts/web --build-only)";
   }
   return std::nullopt;
 }
 
-// The web build's files are a few MB; the bound only keeps a stray huge file
+// The reader's folder may hold an issue beside it (scripts/web puts the
+// bundled one there); the site's reader reads the site's issue instead.
+bool IsIssueFile(const fs::path& file) {
+  std::string name = file.filename().string();
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name == kIssueScriptName || name == "vel3.dat" || name == kIssueTitleFileName ||
+         (name.size() > 4 && name.ends_with(".bin"));
+}
+
+// The web reader's files are a few MB; the bound only keeps a stray huge file
 // from being taken into memory.
 constexpr std::size_t kMostReaderFileBytes = 256 * 1024 * 1024;
 
 void CopyReader(const fs::path& reader, const StagedFolder& staged) {
   for (const fs::directory_entry& file : fs::directory_iterator(reader)) {
-    if (!file.is_regular_file())
+    if (!file.is_regular_file() || IsIssueFile(file.path()))
       continue;
     const frontends::BoundedRead read = ReadIssueFile(file.path(), kMostReaderFileBytes);
     if (!read.bytes)
@@ -60,34 +84,6 @@ std::string FontRules() {
          "\", \"DejaVu Sans Mono\", \"Liberation Mono\", monospace;\n}\n";
 }
 
-// The web build carries its issue in vel3.data, the files one after another;
-// a reader built with another issue would open other entries than the pages
-// link to.
-void CheckReaderIssue(const fs::path& reader, const std::vector<IssueEntry>& entries,
-                      Findings& findings) {
-  const fs::path data = reader / "vel3.data";
-  const frontends::BoundedRead read = ReadIssueFile(data, kMostReaderFileBytes);
-  const std::optional<std::string>& bytes = read.bytes;
-  if (!bytes) {
-    findings.warning(data.string(), 0, 0,
-                     "cannot be read: which issue the reader reads is not known");
-    return;
-  }
-  for (const IssueEntry& entry : entries) {
-    std::string content;
-    for (const TextArtRow& row : entry.rows)
-      content.append(row.begin(), row.end());
-    if (bytes->find(content) == std::string::npos) {
-      findings.warning(data.string(), 0, 0,
-                       "the reader was built with another issue: it does not hold " +
-                           entry.file_name +
-                           " as the issue has it, and its entry pages may open "
-                           "other entries than the site's");
-      return;
-    }
-  }
-}
-
 void WriteScreen(const IssueEntry& entry, const StagedFolder& staged) {
   const Picture picture = RenderScreen(entry.rows);
   const std::string name = ScreenPictureName(entry);
@@ -99,6 +95,62 @@ void WriteScreen(const IssueEntry& entry, const StagedFolder& staged) {
     throw std::runtime_error(failure);
 }
 
+// The site of a packed issue folder.
+MadeFolder SiteOfIssue(const fs::path& folder, const fs::path& out, const SiteOptions& options,
+                       Findings& findings) {
+  const std::string title =
+      options.title.value_or(ReadIssueTitle(folder).value_or(std::string(kUntitledIssue)));
+  const SiteLinks links{.reader = options.reader.has_value()};
+  return MakeFolderOfIssue(
+      folder, out, findings,
+      [&](const std::vector<IssueEntry>& entries, const StagedFolder& staged) {
+        staged.write_file("index.html", IndexPage(title, entries, links));
+        for (std::size_t index = 0; index < entries.size(); ++index) {
+          staged.write_file(EntryPageName(entries[index]),
+                            EntryPage(title, entries, index, links));
+          WriteScreen(entries[index], staged);
+        }
+        // A script, which the contents page loads also from a disk.
+        staged.write_file(kSearchIndexName, "// The contents page's search index.\nvel3SearchIndex(" +
+                                                SearchIndex(entries) + ");\n");
+        staged.write_file("site.css", std::string(kSiteStyle) + "\n" + FontRules() +
+                                          ColourRules(ModeThreeColours()));
+        staged.write_file(kFontName,
+                          TrueTypeFont(machine::kAdapterFont,
+                                       "The IBM VGA 8x16 glyphs of Debian's console-data, GPL-2.0; "
+                                       "outlines made by vel3-pack"));
+        staged.write_file("search.js", kSearchScript);
+        staged.write_file("look.js", kLookScript);
+        if (options.reader) {
+          CopyReader(*options.reader, staged);
+          staged.write_file(std::string(kReaderFolder) + "/" + std::string(kIssueScriptName),
+                            IssueScript(folder, entries));
+        }
+      });
+}
+
+// A folder of its own for an issue built from its source, removed again
+// once the site is made.
+class BuiltIssue {
+ public:
+  BuiltIssue()
+      : folder_(fs::temp_directory_path() /
+                ("vel3-pack-site-" + std::to_string(::getpid()))) {
+    fs::remove_all(folder_);
+  }
+  ~BuiltIssue() {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  BuiltIssue(const BuiltIssue&) = delete;
+  BuiltIssue& operator=(const BuiltIssue&) = delete;
+
+  const fs::path& folder() const { return folder_; }
+
+ private:
+  fs::path folder_;
+};
+
 }  // namespace
 
 MadeFolder BuildSite(const fs::path& folder, const fs::path& out, const SiteOptions& options,
@@ -109,30 +161,25 @@ MadeFolder BuildSite(const fs::path& folder, const fs::path& out, const SiteOpti
       return {};
     }
   }
-  const SiteLinks links{.reader = options.reader.has_value()};
-  return MakeFolderOfIssue(
-      folder, out, findings,
-      [&](const std::vector<IssueEntry>& entries, const StagedFolder& staged) {
-        staged.write_file("index.html", IndexPage(options.title, entries, links));
-        for (std::size_t index = 0; index < entries.size(); ++index) {
-          staged.write_file(EntryPageName(entries[index]),
-                            EntryPage(options.title, entries, index, links));
-          WriteScreen(entries[index], staged);
-        }
-        staged.write_file(kSearchIndexName, SearchIndex(entries));
-        staged.write_file("site.css", std::string(kSiteStyle) + "\n" + FontRules() +
-                                          ColourRules(ModeThreeColours()));
-        staged.write_file(kFontName,
-                          TrueTypeFont(machine::kAdapterFont,
-                                       "The IBM VGA 8x16 glyphs of Debian's console-data, GPL-2.0; "
-                                       "outlines made by vel3-pack"));
-        staged.write_file("search.js", kSearchScript);
-        staged.write_file("look.js", kLookScript);
-        if (options.reader) {
-          CheckReaderIssue(*options.reader, entries, findings);
-          CopyReader(*options.reader, staged);
-        }
-      });
+  std::error_code error;
+  if (fs::is_regular_file(folder / kManifestName, error)) {
+    if (const std::optional<std::string> refusal = ReplaceRefusal(out, folder)) {
+      findings.error(out.string(), 0, 0, *refusal);
+      return {};
+    }
+    const BuiltIssue built;
+    if (!BuildIssue(folder, built.folder(), findings))
+      return {};
+    return SiteOfIssue(built.folder(), out, options, findings);
+  }
+  if (!FindIssueFile(folder, kIndexName)) {
+    findings.error(folder.string(), 0, 0,
+                   "holds neither " + std::string(kManifestName) +
+                       " (an issue's source, which the site is then built from) nor " +
+                       std::string(kIndexName) + " (an issue that vel3-pack build packed)");
+    return {};
+  }
+  return SiteOfIssue(folder, out, options, findings);
 }
 
 }  // namespace vel3::tools

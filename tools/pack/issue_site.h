@@ -4,8 +4,11 @@
 // index.html (the sections and entries, a search box and a link to the
 // reader), KEY-N.html per entry (its rows as coloured text, its title, author
 // and section, a picture of its first screen and links to its neighbours),
-// screens/KEY-N.png, site.css, search.js and search.json, and in reader/ the
-// web build of the reader, which opens at an entry from reader/#KEY/N.
+// screens/KEY-N.png, site.css, search.js and search-index.js, and in reader/
+// the web reader with the issue's files in issue-files.js, which opens at an
+// entry from reader/#KEY/N. Every file loads from relative paths with
+// <script>, <link> and <img>, so that the site reads the same from a folder
+// on a disk as from a server.
 
 #include <filesystem>
 #include <optional>
@@ -17,16 +20,19 @@
 namespace vel3::tools {
 
 struct SiteOptions {
-  // The issue's name, for the pages' titles and headings.
-  std::string title;
-  // The web build's folder (index.html, vel3.js, vel3.wasm, vel3.data), copied
-  // into reader/; without it the site has no reader and links to none. A
-  // reader built with another issue is copied with a warning.
+  // The issue's name, for the pages' titles and headings; without it the
+  // name the issue folder's site.toml gives (see issue_title.h).
+  std::optional<std::string> title;
+  // The web reader's folder (index.html, issue-loader.js, vel3.js, ...),
+  // copied into reader/ without any issue it holds; without it the site has
+  // no reader and links to none.
   std::optional<std::filesystem::path> reader;
 };
 
-// Writes OUT whole, replacing an earlier site (a folder holding search.json)
-// and nothing else; OUT stays as it was on failure.
+// FOLDER is an issue folder (Vel3.Dat and the content files) or an issue's
+// source (issue.toml), which is built first, as vel3-pack build builds it.
+// Writes OUT whole, replacing an earlier site (a folder vel3-pack made) and
+// nothing else; OUT stays as it was on failure.
 MadeFolder BuildSite(const std::filesystem::path& folder, const std::filesystem::path& out,
                      const SiteOptions& options, Findings& findings);
 

@@ -17,6 +17,7 @@
 #include "tools/pack/issue_export.h"
 #include "tools/pack/issue_render.h"
 #include "tools/pack/issue_site.h"
+#include "tools/pack/installed_reader.h"
 #include "version/version.h"
 
 namespace {
@@ -171,20 +172,29 @@ int main(int argc, char** argv) {
   std::string site_folder;
   std::string site_out;
   std::string reader;
-  vel3::tools::SiteOptions site_options{.title = "The issue", .reader = std::nullopt};
+  std::string site_title;
+  vel3::tools::SiteOptions site_options;
   CLI::App* site = app.add_subcommand(
       "site",
       "Write FOLDER as a static web site into OUT: index.html with the sections, the entries and "
       "a search box, a page per entry with its text in the magazine's colours and a picture of "
-      "its first screen, and with --reader the web reader in reader/ (reader/#arti/4 opens it at "
-      "that entry). Every link is relative.");
-  site->add_option("FOLDER", site_folder, "issue folder (Vel3.Dat and the content files)")
+      "its first screen, and the web reader with the issue in reader/ (reader/#arti/4 opens it "
+      "at that entry). Every link is relative, and the site reads the same from a folder on a "
+      "disk as from a server.");
+  site->add_option("FOLDER", site_folder,
+                   "issue folder (Vel3.Dat and the content files), or an issue's source "
+                   "(issue.toml), which is built first")
       ->required();
   site->add_option("OUT", site_out, "folder to write; replaced whole when it succeeds")->required();
-  site->add_option("--title", site_options.title, "the issue's name on the pages")
-      ->capture_default_str();
+  site->add_option("--title", site_title,
+                   "the issue's name on the pages (default: the title of issue.toml, which "
+                   "vel3-pack build keeps in the issue folder's site.toml)");
+  bool no_reader = false;
+  site->add_flag("--no-reader", no_reader, "make the site without the web reader");
   site->add_option("--reader", reader,
-                   "the web build's folder (scripts/web --build-only makes build-web/site)");
+                   "the web reader's folder (default: the one installed with vel3-pack, " +
+                       vel3::tools::InstalledReaderFolder().string() + ")")
+      ->excludes("--no-reader");
 
   try {
     app.parse(argc, argv);
@@ -253,8 +263,20 @@ int main(int argc, char** argv) {
       return Report(findings, Render(drawn, picture, options, findings));
     }
     if (*site) {
-      if (!reader.empty())
+      if (!site_title.empty())
+        site_options.title = site_title;
+      if (!reader.empty()) {
         site_options.reader = reader;
+      } else if (!no_reader) {
+        const std::filesystem::path installed = vel3::tools::InstalledReaderFolder();
+        if (std::filesystem::is_directory(installed)) {
+          site_options.reader = installed;
+        } else {
+          findings.warning(installed.string(), 0, 0,
+                           "no web reader is installed there: the site has none (--reader "
+                           "gives one)");
+        }
+      }
       const vel3::tools::MadeFolder result =
           vel3::tools::BuildSite(site_folder, site_out, site_options, findings);
       if (result.written) {

@@ -1,6 +1,8 @@
-// The contents page's search: the words typed are looked up in search.json
-// (fetched the first time something is typed), and every entry with all of
-// them, each the start of one of its words, is listed under the box.
+// The contents page's search: the words typed are looked up in
+// search-index.js (loaded the first time something is typed, as a script, so
+// that the page searches when it is opened from a disk too), and every entry
+// with all of them, each the start of one of its words, is listed under the
+// box.
 "use strict";
 
 (function () {
@@ -14,11 +16,19 @@
     return text.toLowerCase().split(/[^0-9a-z\u00c0-\u024f]+/u).filter((word) => word.length > 0);
   }
 
-  async function loadIndex() {
+  function loadIndex() {
     if (index === null) {
-      const response = await fetch("search.json");
-      if (!response.ok) throw new Error(`search.json: ${response.status}`);
-      index = (await response.json()).map((entry) => ({ ...entry, words: entry.words.toLowerCase().split(" ") }));
+      index = new Promise((resolve, reject) => {
+        window.vel3SearchIndex = (entries) =>
+          resolve(entries.map((entry) => ({ ...entry, words: entry.words.toLowerCase().split(" ") })));
+        const script = document.createElement("script");
+        script.onerror = () => {
+          index = null;
+          reject(new Error("search-index.js is missing beside the page"));
+        };
+        script.src = "search-index.js";
+        document.head.append(script);
+      });
     }
     return index;
   }
