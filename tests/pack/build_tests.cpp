@@ -76,8 +76,10 @@ TEST_F(IssueBuild, WritesOneContentFilePerEntryNamedByTheReadersTable) {
       EXPECT_EQ(ReadFile(out_ / name), ContentOf(sections_[section].entries[item].source)) << name;
     }
   }
-  // And the marker that lets a later build replace the folder.
+  // And the marker that lets a later build replace the folder, and the
+  // manifest's title for the issue's web site.
   expected_names.push_back(".vel3-pack");
+  expected_names.push_back("site.toml");
   std::sort(expected_names.begin(), expected_names.end());
   EXPECT_EQ(FolderNames(out_), expected_names);
   // The names keep the table's letter case.

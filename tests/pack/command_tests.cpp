@@ -7,6 +7,7 @@
 
 #include "pack_test.h"
 #include "tools/pack/issue_folder.h"
+#include "tools/pack/issue_title.h"
 
 namespace vel3::pack_tests {
 namespace {
@@ -99,8 +100,10 @@ TEST_F(PackCommand, SaysWhatItDidInOneLine) {
       << build.err;
   std::uintmax_t written = 0;
   for (const fs::directory_entry& file : fs::directory_iterator(issue_)) {
-    // The marker that vel3-pack made the folder is not the issue's.
-    if (file.path().filename() != tools::kMadeByMarker)
+    // The marker that vel3-pack made the folder and the title for the web
+    // site are not the reader's.
+    if (file.path().filename() != tools::kMadeByMarker &&
+        file.path().filename() != tools::kIssueTitleFileName)
       written += file.file_size();
   }
   EXPECT_EQ(written, 21154u);

@@ -202,9 +202,9 @@ TEST_F(ExportCommand, BuildingTheAnsiExportGivesTheBundledIssueAgainByteForByte)
         << file.path().filename();
     ++compared;
   }
-  // The index, 50 content files, the SAUCE records of the two ANSI sources
-  // and the marker that vel3-pack made them.
-  EXPECT_EQ(compared, 54u);
+  // The index, 50 content files, the SAUCE records of the two ANSI sources,
+  // the issue's title and the marker that vel3-pack made them.
+  EXPECT_EQ(compared, 55u);
 }
 
 // Content files may hold rows past the count the index states: the viewer

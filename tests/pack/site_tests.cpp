@@ -172,8 +172,8 @@ TEST_F(SiteCommand, PutsTheReaderBesideTheSiteWithTheSitesIssueInAScript) {
   const std::string index = ReadFile(fs::path(VEL3_BUNDLED_ISSUE) / "Vel3.Dat");
   EXPECT_NE(script.find("\"Vel3.Dat\": \"" + tools::Base64(index) + "\""), std::string::npos);
   EXPECT_NE(script.find("\"Dask1.Bin\": \""), std::string::npos);
-  EXPECT_NE(ReadFile(site_ / "arti-4.html").find("href=\"reader/#arti/4\""), std::string::npos);
-  EXPECT_NE(ReadFile(site_ / "index.html").find("href=\"reader/\""), std::string::npos);
+  EXPECT_NE(ReadFile(site_ / "arti-4.html").find("href=\"reader/index.html#arti/4\""), std::string::npos);
+  EXPECT_NE(ReadFile(site_ / "index.html").find("href=\"reader/index.html\""), std::string::npos);
 }
 
 TEST_F(SiteCommand, RefusesAReaderFolderThatIsNoWebReader) {

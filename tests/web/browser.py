@@ -243,10 +243,11 @@ def wait_until(driver, script, timeout_s=SCREEN_TIMEOUT_S, poll_s=0.05):
     )
 
 
-def native_screen(keys, folder):
-    """The native reader's last frame after `keys`, as a PNG file's bytes."""
+def native_screen(keys, folder, issue=None):
+    """The native reader's last frame after `keys`, reading `issue` (the
+    bundled one unless given), as a PNG file's bytes."""
     vel3 = required_environment("VEL3_COMMAND")
-    issue = required_environment("VEL3_ISSUE")
+    issue = issue or required_environment("VEL3_ISSUE")
     picture = os.path.join(folder, f"screen-{keys.replace(' ', '_') or 'start'}.png")
     # A run whose keys are used up stops with its own status, screenshot written.
     subprocess.run([vel3, "--keys", keys, "--screenshot", picture, issue], capture_output=True)

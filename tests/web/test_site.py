@@ -210,7 +210,7 @@ class TheIssueAsAWebSite(unittest.TestCase):
             {"entry": browser.native_screen(ENTRY["keys"], self.scratch)}, self.scratch
         )
         self.open(ENTRY["page"])
-        self.driver.find_element("css selector", f'a[href="reader/#{ENTRY["address"]}"]').click()
+        self.driver.find_element("css selector", f'a[href="reader/index.html#{ENTRY["address"]}"]').click()
         browser.wait_until(self.driver, "return Boolean(window.vel3 && window.vel3.frame)")
         screens.install(self.driver)
         screens.wait_for(self.driver, "entry")

@@ -7,6 +7,7 @@
 #include "tools/pack/entry_export.h"
 #include "tools/pack/issue_contents.h"
 #include "tools/pack/issue_folder.h"
+#include "tools/pack/issue_title.h"
 #include "tools/pack/manifest.h"
 
 namespace vel3::tools {
@@ -14,22 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A TOML basic string; the index's texts are plain ASCII, but a quote or a
-// backslash must not end or bend it.
-std::string TomlString(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\')
-      quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-std::string ManifestOf(const std::vector<IssueEntry>& entries) {
+std::string ManifestOf(const std::optional<std::string>& title,
+                       const std::vector<IssueEntry>& entries) {
   std::string text =
       "# Exported by vel3-pack export: `vel3-pack build` packs these sources into the issue "
       "again.\n";
+  if (title)
+    text += "title = " + TomlString(*title) + "\n";
   std::string_view section;
   for (const IssueEntry& entry : entries) {
     if (entry.key != section) {
@@ -82,7 +74,7 @@ MadeFolder ExportIssue(const fs::path& folder, const fs::path& out, ExportFormat
                                }
                              }
                              if (formats.ansi)
-                               staged.write_file(kManifestName, ManifestOf(entries));
+                               staged.write_file(kManifestName, ManifestOf(ReadIssueTitle(folder), entries));
                            });
 }
 

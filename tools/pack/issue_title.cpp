@@ -12,6 +12,8 @@ namespace {
 // A few lines; the bound keeps a stray large file from being read.
 constexpr std::size_t kMostTitleFileBytes = 64 * 1024;
 
+}  // namespace
+
 std::string TomlString(std::string_view text) {
   std::string quoted = "\"";
   for (const char c : text) {
@@ -29,8 +31,6 @@ std::string TomlString(std::string_view text) {
   }
   return quoted + "\"";
 }
-
-}  // namespace
 
 std::string IssueTitleFile(std::string_view title) {
   return "# Written by vel3-pack build from issue.toml, for vel3-pack site: the issue's name.\n"

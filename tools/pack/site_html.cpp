@@ -166,8 +166,12 @@ std::string RowText(const TextArtRow& row) {
   return text;
 }
 
+// The page itself rather than its folder: a site opened from a disk has no
+// server to answer a folder with its index.html.
+constexpr std::string_view kReaderPage = "reader/index.html";
+
 std::string ReaderAddress(const IssueEntry& entry) {
-  return "reader/#" + entry.key + "/" + std::to_string(entry.item);
+  return std::string(kReaderPage) + "#" + entry.key + "/" + std::to_string(entry.item);
 }
 
 }  // namespace
@@ -252,7 +256,9 @@ std::string IndexPage(std::string_view issue_title, const std::vector<IssueEntry
   html += "<main>\n<h1>" + title + "</h1>\n";
   if (links.reader) {
     html +=
-        "<p class=\"reader\"><a href=\"reader/\">Read the issue in the magazine's own "
+        "<p class=\"reader\"><a href=\"" +
+        std::string(kReaderPage) +
+        "\">Read the issue in the magazine's own "
         "reader</a> (it runs in the page; the keys are those of a PC)</p>\n";
   }
   html +=
