@@ -9,6 +9,7 @@
 #include "tools/pack/issue_folder.h"
 #include "tools/pack/issue_title.h"
 #include "tools/pack/manifest.h"
+#include "tools/pack/quoted_string.h"
 
 namespace vel3::tools {
 namespace {
@@ -21,17 +22,17 @@ std::string ManifestOf(const std::optional<std::string>& title,
       "# Exported by vel3-pack export: `vel3-pack build` packs these sources into the issue "
       "again.\n";
   if (title)
-    text += "title = " + TomlString(*title) + "\n";
+    text += "title = " + QuotedString(*title) + "\n";
   std::string_view section;
   for (const IssueEntry& entry : entries) {
     if (entry.key != section) {
       section = entry.key;
-      text += "\n[[section]]\nkey = " + TomlString(entry.key) + "\n";
+      text += "\n[[section]]\nkey = " + QuotedString(entry.key) + "\n";
     }
-    text += "\n[[section.entry]]\ntitle = " + TomlString(entry.title) +
-            "\nauthor = " + TomlString(entry.author) +
-            "\ndescription = " + TomlString(entry.description) +
-            "\nsource = " + TomlString(entry.slug() + ".ans") + "\n";
+    text += "\n[[section.entry]]\ntitle = " + QuotedString(entry.title) +
+            "\nauthor = " + QuotedString(entry.author) +
+            "\ndescription = " + QuotedString(entry.description) +
+            "\nsource = " + QuotedString(entry.slug() + ".ans") + "\n";
     // A content file may hold rows past those the index states, which the
     // viewer never shows; the source keeps them, and the index its count.
     if (entry.stated_rows != entry.rows.size())

@@ -2,9 +2,8 @@
 
 #include <toml++/toml.h>
 
-#include <cstdio>
-
 #include "tools/pack/issue_folder.h"
+#include "tools/pack/quoted_string.h"
 
 namespace vel3::tools {
 namespace {
@@ -14,28 +13,10 @@ constexpr std::size_t kMostTitleFileBytes = 64 * 1024;
 
 }  // namespace
 
-std::string TomlString(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04X", byte);
-      quoted += escaped;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
-
 std::string IssueTitleFile(std::string_view title) {
   return "# Written by vel3-pack build from issue.toml, for vel3-pack site: the issue's name.\n"
          "title = " +
-         TomlString(title) + "\n";
+         QuotedString(title) + "\n";
 }
 
 std::optional<std::string> ReadIssueTitle(const std::filesystem::path& issue_folder) {

@@ -15,10 +15,6 @@ namespace vel3::tools {
 
 inline constexpr std::string_view kIssueTitleFileName = "site.toml";
 
-// A TOML basic string of UTF-8 text: quotes, backslashes and control
-// characters escaped.
-std::string TomlString(std::string_view text);
-
 // The file's text: a TOML table with the title.
 std::string IssueTitleFile(std::string_view title);
 

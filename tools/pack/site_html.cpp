@@ -8,6 +8,7 @@
 #include "machine/cp437.h"
 #include "machine/screen_text.h"
 #include "shell/menu_labels.h"
+#include "tools/pack/quoted_string.h"
 
 namespace vel3::tools {
 namespace {
@@ -111,24 +112,6 @@ std::string PageHead(std::string_view title, std::string_view description,
          std::string(description) +
          "\">\n<link rel=\"stylesheet\" href=\"site.css\">\n<link rel=\"icon\" href=\"data:,\">\n" +
          std::string(head_extra) + "</head>\n<body>\n";
-}
-
-std::string JsonString(std::string_view utf8) {
-  std::string json = "\"";
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      json += escaped;
-    } else {
-      json += c;
-    }
-  }
-  return json + "\"";
 }
 
 // Letters and digits, the accented letters of the code page among them.
@@ -352,11 +335,11 @@ std::string SearchIndex(const std::vector<IssueEntry>& entries) {
     std::string listed;
     for (const std::string& word : words)
       listed += (listed.empty() ? "" : " ") + word;
-    json += "{\"page\":" + JsonString(EntryPageName(entry)) +
-            ",\"title\":" + JsonString(Utf8Text(entry.title)) +
-            ",\"author\":" + JsonString(Utf8Text(entry.author)) +
-            ",\"section\":" + JsonString(SectionName(entry.menu_item)) +
-            ",\"words\":" + JsonString(listed) + "}" + (index + 1 < entries.size() ? ",\n" : "\n");
+    json += "{\"page\":" + QuotedString(EntryPageName(entry)) +
+            ",\"title\":" + QuotedString(Utf8Text(entry.title)) +
+            ",\"author\":" + QuotedString(Utf8Text(entry.author)) +
+            ",\"section\":" + QuotedString(SectionName(entry.menu_item)) +
+            ",\"words\":" + QuotedString(listed) + "}" + (index + 1 < entries.size() ? ",\n" : "\n");
   }
   return json + "]\n";
 }
