@@ -5,6 +5,7 @@
 #include "tools/pack/issue_site.h"
 
 #include "tools/pack/issue_script.h"
+#include "tools/pack/issue_title.h"
 
 #include <regex>
 
@@ -172,6 +173,10 @@ TEST_F(SiteCommand, PutsTheReaderBesideTheSiteWithTheSitesIssueInAScript) {
   const std::string index = ReadFile(fs::path(VEL3_BUNDLED_ISSUE) / "Vel3.Dat");
   EXPECT_NE(script.find("\"Vel3.Dat\": \"" + tools::Base64(index) + "\""), std::string::npos);
   EXPECT_NE(script.find("\"Dask1.Bin\": \""), std::string::npos);
+  // The name the reader's tab takes.
+  EXPECT_NE(script.find("\"site.toml\": \"" + tools::Base64(tools::IssueTitleFile("Velmora 3")) +
+                        "\""),
+            std::string::npos);
   EXPECT_NE(ReadFile(site_ / "arti-4.html").find("href=\"reader/index.html#arti/4\""), std::string::npos);
   EXPECT_NE(ReadFile(site_ / "index.html").find("href=\"reader/index.html\""), std::string::npos);
 }

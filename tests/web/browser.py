@@ -110,13 +110,14 @@ def launch_browser(width=1024, height=768):
     return driver
 
 
-def close_browser(driver, server):
+def close_browser(driver, server=None):
     """Prints the page's uncaught errors, then quits the browser and stops the
-    server."""
+    server, if there is one."""
     for error in page_errors(driver):
         print(f"page error: {error}")
     driver.quit()
-    server.close()
+    if server is not None:
+        server.close()
 
 
 def set_viewport(driver, width, height, device_pixel_ratio=1):

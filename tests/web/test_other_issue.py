@@ -109,10 +109,7 @@ class AnotherIssuesSite:
 
     @classmethod
     def tearDownClass(cls):
-        for error in browser.page_errors(cls.driver):
-            print(f"page error: {error}")
-        cls.driver.quit()
-        cls.close_site()
+        browser.close_browser(cls.driver, cls.server)
         print(f"{cls.__name__} measurements: {cls.measurements}")
         if cls.screens.failed:
             print(f"the site and the pictures are in {cls.scratch}")
@@ -163,6 +160,8 @@ class AnotherIssuesSite:
         )
         self.measurements[f"{address} shownAfterLoadMs"] = round(shown["afterLoadMs"])
         self.assertEqual(shown["likeness"], 1)
+        # The tab is named after this issue, not the one the reader was built beside.
+        self.assertEqual(self.driver.title, "The Harbour Quarterly")
         # The first frame the page drew was the entry: the road was not shown.
         self.assertLessEqual(shown["frames"], MOST_FRAMES_AT_ENTRY)
         self.assertLess(shown["afterLoadMs"], MOST_DEEP_LINK_MS)
@@ -171,11 +170,8 @@ class AnotherIssuesSite:
 class AnotherIssuesSiteFromADisk(AnotherIssuesSite, unittest.TestCase):
     @classmethod
     def open_site(cls):
+        cls.server = None
         return "file://" + cls.site + "/"
-
-    @classmethod
-    def close_site(cls):
-        pass
 
 
 class AnotherIssuesSiteFromAServer(AnotherIssuesSite, unittest.TestCase):
@@ -183,10 +179,6 @@ class AnotherIssuesSiteFromAServer(AnotherIssuesSite, unittest.TestCase):
     def open_site(cls):
         cls.server = browser.SiteServer(cls.site)
         return cls.server.url
-
-    @classmethod
-    def close_site(cls):
-        cls.server.close()
 
 
 if __name__ == "__main__":

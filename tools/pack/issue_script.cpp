@@ -6,6 +6,8 @@
 
 #include "tools/pack/index_file.h"
 #include "tools/pack/issue_folder.h"
+#include "tools/pack/issue_title.h"
+#include "tools/pack/quoted_string.h"
 
 namespace vel3::tools {
 
@@ -29,7 +31,7 @@ std::string Base64(std::string_view bytes) {
 }
 
 std::string IssueScript(const std::filesystem::path& folder,
-                        const std::vector<IssueEntry>& entries) {
+                        const std::vector<IssueEntry>& entries, std::string_view title) {
   std::vector<std::string> names{std::string(kIndexName)};
   for (const IssueEntry& entry : entries)
     names.push_back(entry.file_name);
@@ -47,6 +49,7 @@ std::string IssueScript(const std::filesystem::path& folder,
       throw std::runtime_error("cannot read " + path->string() + ": " + read.fault);
     script += "\"" + path->filename().string() + "\": \"" + Base64(*read.bytes) + "\",\n";
   }
+  script += QuotedString(kIssueTitleFileName) + ": \"" + Base64(IssueTitleFile(title)) + "\",\n";
   return script + "});\n";
 }
 

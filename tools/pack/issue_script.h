@@ -5,7 +5,8 @@
 // where it may fetch nothing. It calls
 //   vel3IssueFiles({"Vel3.Dat": "BASE64", "Tarq1.Bin": "BASE64", ...});
 // with the index and every content file the issue's entries have, under
-// their names in the folder.
+// their names in the folder, and site.toml with the name the page's tab
+// takes.
 
 #include <filesystem>
 #include <string>
@@ -21,6 +22,7 @@ inline constexpr std::string_view kIssueScriptName = "issue-files.js";
 std::string Base64(std::string_view bytes);
 
 // Throws std::runtime_error naming a file that cannot be read.
-std::string IssueScript(const std::filesystem::path& folder, const std::vector<IssueEntry>& entries);
+std::string IssueScript(const std::filesystem::path& folder, const std::vector<IssueEntry>& entries,
+                        std::string_view title);
 
 }  // namespace vel3::tools

@@ -124,7 +124,7 @@ MadeFolder SiteOfIssue(const fs::path& folder, const fs::path& out, const SiteOp
         if (options.reader) {
           CopyReader(*options.reader, staged);
           staged.write_file(std::string(kReaderFolder) + "/" + std::string(kIssueScriptName),
-                            IssueScript(folder, entries));
+                            IssueScript(folder, entries, title));
         }
       });
 }

@@ -41,8 +41,7 @@ string(REPLACE "&" "&amp;" VEL3_ISSUE_TITLE "${VEL3_ISSUE_TITLE}")
 string(REPLACE "<" "&lt;" VEL3_ISSUE_TITLE "${VEL3_ISSUE_TITLE}")
 configure_file(site/index.html ${site}/index.html @ONLY)
 foreach(file page.js issue-loader.js picture_fit.js touch_bar.js pointer_input.js key_hint.js
-             reading_end.js
-             vel3.css panels.css)
+             reading_end.js vel3.css panels.css)
   configure_file(site/${file} ${site}/${file} COPYONLY)
 endforeach()
 

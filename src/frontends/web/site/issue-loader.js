@@ -7,10 +7,13 @@
 //   opened from a disk can load where it may fetch nothing (vel3-pack site
 //   writes it);
 // - as the files themselves beside the page.
+// The issue's site.toml, which vel3-pack build writes beside the index, names
+// the tab after the issue.
 "use strict";
 
 (function () {
   const kEmbeddedFiles = "issue-files.js";
+  const kTitleFile = "site.toml";
   const kOnDisk = location.protocol === "file:";
 
   function decodeBase64(text) {
@@ -79,8 +82,21 @@
 
   async function issueFiles(names) {
     const folder = namedFolder();
-    if (folder !== null) return fetchedFiles(folder, names);
-    return (await embeddedFiles()) ?? fetchedFiles(new URL("./", location.href), names);
+    const withTitle = [...names, kTitleFile];
+    if (folder !== null) return fetchedFiles(folder, withTitle);
+    return (await embeddedFiles()) ?? fetchedFiles(new URL("./", location.href), withTitle);
+  }
+
+  // The title line of site.toml holds a string as JSON reads it too.
+  function nameTheTab(files) {
+    const file = files.get(kTitleFile);
+    const line = file && new TextDecoder().decode(file).match(/^title = (".*")$/m);
+    if (!line) return;
+    try {
+      document.title = JSON.parse(line[1]);
+    } catch {
+      // A title that does not read leaves the tab as it is.
+    }
   }
 
   // Resolves to 1 once the files are in `folder`, or to 0 when there is no
@@ -88,6 +104,7 @@
   Module.vel3Page.loadIssue = async (FS, folder, names) => {
     try {
       const files = await issueFiles(names);
+      nameTheTab(files);
       FS.mkdir(folder);
       for (const [name, bytes] of files) {
         if (!name.includes("/")) FS.writeFile(`${folder}/${name}`, bytes);
