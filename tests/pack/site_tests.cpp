@@ -101,7 +101,7 @@ class SiteCommand : public ::testing::Test {
   fs::path WebReader() const {
     fs::create_directories(work_.path() / "web");
     for (const char* name : {"index.html", "issue-loader.js", "page.js", "vel3.js", "vel3.css",
-                             "issue-files.js", "Vel3.Dat", "Tarq1.Bin", "site.toml"})
+                             "issue-files.js", "Vel3.Dat", "Tarq1.Bin", "7.Sau", "site.toml"})
       work_.Write(std::string("web/") + name, name);
     return work_.path() / "web";
   }
@@ -169,6 +169,7 @@ TEST_F(SiteCommand, PutsTheReaderBesideTheSiteWithTheSitesIssueInAScript) {
   // The issue the reader's folder held stays behind.
   EXPECT_FALSE(fs::exists(site_ / "reader" / "Vel3.Dat"));
   EXPECT_FALSE(fs::exists(site_ / "reader" / "Tarq1.Bin"));
+  EXPECT_FALSE(fs::exists(site_ / "reader" / "7.Sau"));
   const std::string script = ReadFile(site_ / "reader" / "issue-files.js");
   const std::string index = ReadFile(fs::path(VEL3_BUNDLED_ISSUE) / "Vel3.Dat");
   EXPECT_NE(script.find("\"Vel3.Dat\": \"" + tools::Base64(index) + "\""), std::string::npos);

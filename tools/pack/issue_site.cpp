@@ -54,7 +54,7 @@ bool IsIssueFile(const fs::path& file) {
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return name == kIssueScriptName || name == "vel3.dat" || name == kIssueTitleFileName ||
-         (name.size() > 4 && name.ends_with(".bin"));
+         name.ends_with(".bin") || name.ends_with(".sau");
 }
 
 // The web reader's files are a few MB; the bound only keeps a stray huge file
