@@ -14,8 +14,6 @@
 "use strict";
 
 const PointerInput = (() => {
-  // A finger that moves less than this (CSS pixels) taps.
-  const kTapSlopPx = 12;
   // A swipe is mostly up or down and at least this long.
   const kShortestSwipePx = 30;
   // Pixels of wheel movement a notch stands for (most mice send 100 a notch,
@@ -27,6 +25,7 @@ const PointerInput = (() => {
 
   let options = null;
   let swipe = null;
+  let lastPointerType = "mouse";
   let lastSwipeMs = -Infinity;
   let wheelTravelPx = 0;
   let backGuarded = false;
@@ -37,6 +36,7 @@ const PointerInput = (() => {
   }
 
   function onPointerDown(event) {
+    lastPointerType = event.pointerType;
     if (event.pointerType !== "touch" || !event.isPrimary || onPageControl(event.target)) return;
     swipe = { x: event.clientX, y: event.clientY, id: event.pointerId };
   }
@@ -53,11 +53,17 @@ const PointerInput = (() => {
     else send(long ? "PageUp" : "ArrowUp");
   }
 
+  // Whether a click or a menu comes from a finger or a pen. Browsers whose
+  // clicks are no PointerEvents tell the pointer by the press before.
+  function byTouch(event) {
+    const pointerType = event.pointerType ?? lastPointerType;
+    return pointerType === "touch" || pointerType === "pen";
+  }
+
   function onClick(event) {
     if (event.button !== 0 || onPageControl(event.target)) return;
     if (performance.now() - lastSwipeMs < kClickAfterSwipeMs) return;
-    const byTouch = event.pointerType === "touch" || event.pointerType === "pen";
-    if (byTouch && options.showsArticleViewer()) return;
+    if (byTouch(event) && options.showsArticleViewer()) return;
     send("Enter");
   }
 
@@ -65,7 +71,7 @@ const PointerInput = (() => {
     if (!options.isRunning() || onPageControl(event.target)) return;
     event.preventDefault();
     // A finger held still opens the menu too: that is no right click.
-    if (event.pointerType === "touch" || event.pointerType === "pen") return;
+    if (byTouch(event)) return;
     send("Escape");
   }
 
