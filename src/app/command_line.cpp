@@ -16,7 +16,7 @@
 namespace vel3::app {
 namespace {
 
-const std::vector<std::string> kFrontEnds{"window", "terminal", "headless"};
+const std::vector<std::string> kFrontEnds{"window", "terminal", "text", "headless"};
 const std::vector<std::string> kColourKinds{"24bit", "256", "16", "8"};
 const std::vector<std::string> kCharsets{"utf-8", "cp437"};
 
@@ -40,7 +40,10 @@ is Ctrl-Break and Ctrl+Z suspends the reader; a terminal smaller than 80x25
 holds the reader, keys dropped, until it is made larger. With --frontend
 terminal, standard input and output may be a socket or a pipe instead, as a
 board's door: keys are read as the bytes that come, and the terminal is
-taken to be of --terminal-size.
+taken to be of --terminal-size. The text front end takes its keys as the
+terminal does and writes the screen's words as plain lines, with no escape
+sequences: each key's result once, when it has settled, and only the lines
+that are new (the title's scroller and the list's spinner are not told).
 
 Exit status:
   the program's own exit code when it ends by itself
@@ -115,8 +118,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
           ->check(CLI::ExistingDirectory);
   cli.set_version_flag("--version", VersionText("vel3"), kVersionHelp);
   cli.add_option("--frontend", command_line.front_end,
-                 "how the screen is shown: window, terminal or headless (default: chosen, see "
-                 "below)")
+                 "how the screen is shown: window, terminal, text (its words, for a screen reader "
+                 "or a braille display) or headless (default: chosen, see below)")
       ->check(CLI::IsMember(kFrontEnds));
   cli.add_option("--scale", command_line.scale,
                  "window: open at N times the picture's size (default: the largest that fits "

@@ -13,7 +13,7 @@ namespace vel3::app {
 
 struct CommandLine {
   std::filesystem::path folder = ".";
-  // "window", "terminal" or "headless"; empty to choose (see
+  // "window", "terminal", "text" or "headless"; empty to choose (see
   // interactive_front_end.h).
   std::string front_end;
   // The key script: given as text, or read from a file.

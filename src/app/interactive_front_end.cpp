@@ -41,7 +41,9 @@ std::string WindowTitle(const std::filesystem::path& folder) {
 std::unique_ptr<frontends::InteractiveFrontEnd> OpenInteractiveFrontEnd(
     const CommandLine& command_line, std::string& error) {
   std::string window_problem;
-  if (command_line.front_end != "terminal") {
+  const bool words = command_line.front_end == "text";
+  const bool terminal_named = command_line.front_end == "terminal" || words;
+  if (!terminal_named) {
     if (std::unique_ptr<frontends::InteractiveFrontEnd> window =
             frontends::OpenLoadedWindowFrontEnd(WindowOptionsOf(command_line), window_problem))
       return window;
@@ -60,19 +62,19 @@ std::unique_ptr<frontends::InteractiveFrontEnd> OpenInteractiveFrontEnd(
     const std::optional<frontends::Charset> charset =
         command_line.charset ? frontends::CharsetNamed(*command_line.charset) : std::nullopt;
     const frontends::TerminalOptions options{
+        .output = words ? frontends::TerminalOutput::kWords : frontends::TerminalOutput::kPicture,
         .colours = colours ? frontends::WithBoldOf(*colours, announced.bold) : announced.kind,
         .charset = charset.value_or(frontends::CharsetOfLocale()),
         // Only a terminal chosen by name is taken on a socket or a pipe: a
         // program that chose for itself would read a pipe of bytes as keys.
-        .door_size = command_line.front_end == "terminal"
-                         ? std::optional(frontends::TerminalSize{command_line.door_columns,
-                                                                 command_line.door_rows})
-                         : std::nullopt,
+        .door_size = terminal_named ? std::optional(frontends::TerminalSize{
+                                          command_line.door_columns, command_line.door_rows})
+                                    : std::nullopt,
     };
     return std::make_unique<frontends::TerminalFrontEnd>(options);
   } catch (const frontends::TerminalUnavailable& problem) {
-    if (command_line.front_end == "terminal") {
-      error = std::string("the terminal front end: ") + problem.what() +
+    if (terminal_named) {
+      error = std::string("the ") + command_line.front_end + " front end: " + problem.what() +
               "; run vel3 in a terminal, or choose --frontend window";
     } else {
       error = "no front end can be opened: " + window_problem + ", and " + problem.what() +

@@ -1,6 +1,7 @@
 #pragma once
 
-// The front ends for a person: the window, or the terminal.
+// The front ends for a person: the window, or the terminal (its picture, or
+// its words).
 
 #include <filesystem>
 #include <memory>
@@ -11,7 +12,8 @@
 
 namespace vel3::app {
 
-// Opens the front end that the command line names ("window" or "terminal"),
+// Opens the front end that the command line names ("window", "terminal" or
+// "text"),
 // or, when it names none, the window when a display can be opened and
 // otherwise the terminal when standard input and output are one. Returns
 // null, with a message that says how to choose, when it cannot be opened.

@@ -58,6 +58,10 @@ TerminalFrontEnd::TerminalFrontEnd(const TerminalOptions& options, int input_fd,
     : session_(input_fd, output_fd, options.door_size),
       charset_(options.charset),
       painter_(options.colours, options.charset) {
+  if (options.output == TerminalOutput::kWords) {
+    reading_.emplace();
+    return;
+  }
   // Until the screen is laid out, giving the terminal back undoes only what
   // painting may have begun, at the bottom row that making room leaves the
   // cursor on.
@@ -73,6 +77,8 @@ void TerminalFrontEnd::present(const machine::PresentedFrame& frame) {
   if (!frame.changed())
     return;
   pacing_.keep_pace(frame.time(), input_wait());
+  if (reading_ && vga_ != nullptr)
+    reading_->frame_shown(*vga_);
   draw();
 }
 
@@ -86,6 +92,8 @@ machine::MachineTime TerminalFrontEnd::wait_for_key(machine::MachineTime now,
                                                     machine::Keyboard& keyboard,
                                                     machine::KeyWait wait) {
   hold_while_too_small(keyboard);
+  if (reading_ && vga_ != nullptr)
+    tell(reading_->take_news(*vga_, now, wait));
   if (wait == machine::KeyWait::kTest) {
     pacing_.keep_pace(now, input_wait());
     look_for_input();
@@ -104,7 +112,9 @@ machine::MachineTime TerminalFrontEnd::wait_for_key(machine::MachineTime now,
 }
 
 void TerminalFrontEnd::finish() {
-  if (vga_ != nullptr) {
+  if (reading_ && vga_ != nullptr) {
+    tell(reading_->take_last_news(*vga_));
+  } else if (vga_ != nullptr) {
     wait_for_room_after_the_end();
     const TerminalScreen last = screen();
     output_.clear();
@@ -150,11 +160,15 @@ void TerminalFrontEnd::take_answers_due() {
 }
 
 void TerminalFrontEnd::make_room() {
+  if (reading_)
+    return;
   const int rows = std::max(session_.size().rows, kScreenRows);
   session_.write("\r" + std::string(static_cast<std::size_t>(rows - 1), '\n'));
 }
 
 void TerminalFrontEnd::lay_out() {
+  if (reading_)
+    return;
   size_ = session_.size();
   // A terminal that does not know its size is taken to have the screen's.
   if (size_.columns == 0 || size_.rows == 0)
@@ -181,7 +195,7 @@ void TerminalFrontEnd::lay_out() {
 }
 
 void TerminalFrontEnd::draw() {
-  if (too_small_ || vga_ == nullptr)
+  if (too_small_ || vga_ == nullptr || reading_)
     return;
   screen_held_ = !session_.send_unsent() || !link_.may_send(std::chrono::steady_clock::now());
   if (screen_held_)
@@ -192,6 +206,14 @@ void TerminalFrontEnd::draw() {
     return;
   link_.screen_written(output_);
   session_.write_without_waiting(output_);
+}
+
+void TerminalFrontEnd::tell(const std::vector<machine::ScreenLine>& news) {
+  std::string text;
+  for (const machine::ScreenLine& line : news)
+    text += line.text + "\r\n";
+  if (!text.empty())
+    session_.write(text);
 }
 
 TerminalScreen TerminalFrontEnd::screen() {
@@ -314,6 +336,8 @@ void TerminalFrontEnd::deliver(machine::Keyboard& keyboard) {
     } else {
       keyboard.push(key.stroke);
     }
+    if (reading_)
+      reading_->key_given();
   }
   keys_.clear();
   const bool interrupted = std::exchange(interrupt_pending_, false);

@@ -42,6 +42,7 @@
 #include "frontends/terminal/terminal_painter.h"
 #include "frontends/terminal/terminal_screen.h"
 #include "frontends/terminal/terminal_session.h"
+#include "frontends/text/screen_reading.h"
 
 namespace vel3::machine {
 class Vga;
@@ -49,7 +50,18 @@ class Vga;
 
 namespace vel3::frontends {
 
+// What the terminal is sent of the screen.
+enum class TerminalOutput {
+  // The picture, cell by cell, in colours.
+  kPicture,
+  // Its words as plain lines for a screen reader or a braille display, each
+  // key's result once (see ScreenReading): no escape sequences, nothing
+  // redrawn; the terminal's size does not matter.
+  kWords,
+};
+
 struct TerminalOptions {
+  TerminalOutput output = TerminalOutput::kPicture;
   ColourKind colours = ColourKind::k24Bit;
   Charset charset = Charset::kUtf8;
   // The size of a connection that is not a terminal; none: such a
@@ -101,6 +113,8 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   // message that it is too small.
   void lay_out();
   void draw();
+  // With TerminalOutput::kWords: writes what the reading has to tell.
+  void tell(const std::vector<machine::ScreenLine>& news);
   // The adapter's screen as the terminal's character set shows it.
   TerminalScreen screen();
   // Waits at most `timeout` (none: for ever) for input or a signal, and takes
@@ -123,6 +137,8 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   RealTimePacing::InputWait input_wait();
 
   TerminalSession session_;
+  // Set for TerminalOutput::kWords.
+  std::optional<ScreenReading> reading_;
   Charset charset_;
   TerminalPainter painter_;
   GlyphCharacters characters_;
