@@ -34,7 +34,7 @@ bool IsIssueSource(const std::filesystem::path& folder);
 
 // `vel3-pack check` of a source folder: everything the build would find,
 // without writing anything, and what the scene's renderers draw differently
-// in its ANSI sources, as warnings. The summary counts what the build would
+// in its scene-art sources, as warnings. The summary counts what the build would
 // pack.
 BuildSummary CheckIssueSource(const std::filesystem::path& source_folder, Findings& findings);
 

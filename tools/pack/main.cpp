@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
       "check",
       "Check FOLDER as the reader will see it: the index, its readers, the content files; or an "
       "issue source folder (issue.toml) as the build will find it, with what the scene's "
-      "renderers draw differently in its ANSI sources as warnings. With --compat: what the "
-      "scene's renderers draw differently in each ANSI file or folder of them.");
+      "renderers draw differently in its scene-art sources as warnings. With --compat: what the "
+      "scene's renderers draw differently in each file of scene art, or folder of them.");
   check
       ->add_option("FOLDER", checked,
                    "issue folder (Vel3.Dat and the content files) or issue source folder; with "
