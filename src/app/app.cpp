@@ -7,6 +7,7 @@
 #include "app/exit_status.h"
 #include "app/interactive_front_end.h"
 #include "frontends/files/bounded_file.h"
+#include "frontends/files/temporary_files.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/headless/key_script.h"
 #include "frontends/png/png_file.h"
@@ -87,16 +88,22 @@ int RunProgram(const Program& program, machine::Machine& machine, int& signal_nu
 class SharedOutputs {
  public:
   // Returns false, with the message written, when the recording cannot be made.
-  bool open(const CommandLine& command_line) {
+  // An ending signal stops the recording's pictures soon after it comes.
+  bool open(const CommandLine& command_line, EndingSignalWatch& signals) {
     command_line_ = &command_line;
     if (!command_line.record)
       return true;
     std::string error;
     recording_ =
         frontends::CreateRecording(*command_line.record, RecordingOptionsOf(command_line), error);
-    if (!recording_)
+    if (!recording_) {
       std::cerr << "vel3: " << error << '\n';
-    return recording_ != nullptr;
+      return false;
+    }
+    signals.on_signal([recording = recording_.get()](std::chrono::steady_clock::time_point when) {
+      recording->stop_by(when + EndingSignalWatch::kStopRecordingAfter);
+    });
+    return true;
   }
 
   // The front end the machine talks to: `shown`, or a recording in front of it.
@@ -135,6 +142,8 @@ class SharedOutputs {
 
 // A run shown to a person, in the window or the terminal.
 int RunInteractive(const CommandLine& command_line, const Program& program) {
+  // Before the front end opens, so that it finds the ending signals taken.
+  EndingSignalWatch signals;
   std::string error;
   const std::unique_ptr<frontends::InteractiveFrontEnd> front_end =
       OpenInteractiveFrontEnd(command_line, error);
@@ -142,21 +151,29 @@ int RunInteractive(const CommandLine& command_line, const Program& program) {
     std::cerr << "vel3: " << error << '\n';
     return kExitUsage;
   }
+  signals.on_signal(
+      [&front_end](std::chrono::steady_clock::time_point) { front_end->stop_waiting(); });
+  signals.on_forced_end([&front_end] { front_end->give_back_now(); });
   SharedOutputs outputs;
-  if (!outputs.open(command_line))
+  if (!outputs.open(command_line, signals))
     return kExitCannotWrite;
-  machine::Machine machine(outputs.front_end(*front_end), MachineOptionsOf(command_line));
+  SignalCheckedFrontEnd checked(outputs.front_end(*front_end));
+  machine::Machine machine(checked, MachineOptionsOf(command_line));
   front_end->watch(machine.vga());
   int signal_number = 0;
-  const int status = RunProgram(program, machine, signal_number);
+  int status = RunProgram(program, machine, signal_number);
   front_end->finish();
-  return outputs.finish(machine, status);
+  status = outputs.finish(machine, status);
+  if (signal_number != 0)
+    EndBySignal(signal_number);
+  return status;
 }
 
 }  // namespace
 
 int RunVel3(int argc, const char* const* argv, const Program& program) {
   IgnoreOutputSignals();
+  frontends::RemoveTemporariesOnSignals(frontends::CoveredSignals::kAllButEndingSignals);
   CommandLine command_line;
   if (const std::optional<int> status =
           ParseCommandLine(argc, argv, command_line, std::cout, std::cerr)) {
@@ -179,15 +196,15 @@ int RunVel3(int argc, const char* const* argv, const Program& program) {
     return kExitUsage;
   }
 
+  EndingSignalWatch signals;
   frontends::HeadlessFrontEnd front_end(std::move(keys), OutputsOf(command_line));
   if (const std::string error = front_end.open_outputs(); !error.empty()) {
     std::cerr << "vel3: " << error << '\n';
     return kExitCannotWrite;
   }
   SharedOutputs outputs;
-  if (!outputs.open(command_line))
+  if (!outputs.open(command_line, signals))
     return kExitCannotWrite;
-  const EndingSignalWatch signals;
   SignalCheckedFrontEnd checked(outputs.front_end(front_end));
   machine::Machine machine(checked, MachineOptionsOf(command_line));
 

@@ -53,9 +53,11 @@ Exit status:
   74   an output file cannot be written (the message names it): a full disk,
        a pipe whose reader has gone, a file-size limit; a file that was there
        before stays as it was
-SIGTERM, SIGHUP or SIGINT ends a headless run once its outputs are written.
   254  the key script ran out while the program waited for a key
-       (the outputs are written first))";
+       (the outputs are written first)
+SIGTERM, SIGHUP or SIGINT ends a run in any front end within a second: the
+outputs are finished first (a recording ends soon after the signal), or else
+left as they were, and the process ends by the signal.)";
 
 // "COLSxROWS", each side a whole number from 1 to 9999.
 std::optional<std::pair<int, int>> ParseTerminalSize(const std::string& text) {

@@ -7,10 +7,21 @@
 // with EPIPE or EFBIG like any other write, and the command ends with a
 // message and its "cannot write" status instead of dying half way.
 //
-// During a headless run, SIGTERM, SIGHUP and SIGINT end the run at the next
-// frame or wait rather than at once, so that the outputs (the recording's
-// end, the trace, the screenshot, the dump) are finished first; the signal
-// then takes its default course, and the process ends by it as before.
+// SIGTERM, SIGHUP and SIGINT end a run the same way in every front end: at
+// the next frame or wait (a wait for input is woken for it), the outputs are
+// finished (a recording ends with what it had encoded a little after the
+// signal), the display is given back, and the process then ends by the
+// signal. Should that take longer than a second, the process ends by the
+// signal there and then, its temporary files removed and every output that
+// was not finished left as it was before. Every other signal that ends a
+// process removes the temporary files first (temporary_files.h).
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "machine/frontend.h"
 
@@ -22,10 +33,33 @@ void IgnoreOutputSignals();
 // back when it goes. One at a time.
 class EndingSignalWatch {
  public:
+  // A recording stops taking pictures this long after the signal...
+  static constexpr std::chrono::milliseconds kStopRecordingAfter{250};
+  // ... and the process ends by the signal this long after it, whatever it
+  // is doing.
+  static constexpr std::chrono::milliseconds kEndAfter{750};
+
   EndingSignalWatch();
   ~EndingSignalWatch();
   EndingSignalWatch(const EndingSignalWatch&) = delete;
   EndingSignalWatch& operator=(const EndingSignalWatch&) = delete;
+
+  // `act` is called on a thread of the watch's own once an ending signal has
+  // come (at once, if one has), with the wall-clock time it came.
+  void on_signal(std::function<void(std::chrono::steady_clock::time_point)> act);
+  // `act` is called on that thread, async-signal-safe or nearly, when the
+  // process ends by the signal before the run could end.
+  void on_forced_end(std::function<void()> act);
+
+ private:
+  void watch();
+
+  std::mutex mutex_;
+  std::vector<std::function<void(std::chrono::steady_clock::time_point)>> on_signal_;
+  std::vector<std::function<void()>> on_forced_end_;
+  bool signalled_ = false;
+  std::chrono::steady_clock::time_point signal_time_;
+  std::thread thread_;
 };
 
 // Ends the process by `signal_number` with its default action.

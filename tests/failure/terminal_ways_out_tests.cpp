@@ -5,10 +5,11 @@
 //
 // What vel3 does: it ends with 0 after the farewell screen, with the error
 // number after a runtime error (the report follows once the terminal is
-// given back), and with 255 after Ctrl+C (the reader's Ctrl-Break) or a
-// first SIGINT (the system's Ctrl-C). SIGTERM, SIGHUP, SIGQUIT, a crash
-// signal and every other signal that ends a process give the terminal back
-// and then take their default course, so the process ends by that signal.
+// given back), and with 255 after Ctrl+C (the reader's Ctrl-Break). SIGINT,
+// SIGTERM and SIGHUP end the run as in every front end (its outputs finished,
+// the terminal given back), SIGQUIT, a crash signal and every other signal
+// that ends a process give the terminal back at once; then the signal takes
+// its default course, so the process ends by that signal.
 // On every way out the prompt starts on the line below the screen.
 
 #include <signal.h>
@@ -83,7 +84,7 @@ TEST(TerminalWaysOut, TheTerminalHasItsModesBackOnEveryWayOut) {
       {"Esc on the menu", true, {" ", "\x1b"}, 0, 0},
       {"a missing index", false, {" ", "\r"}, 0, 2, {}, "Runtime error 002 at "},
       {"Ctrl+C", true, {"\x03", ""}, 0, 255},
-      {"SIGINT", true, {}, SIGINT, 255},
+      {"SIGINT", true, {}, SIGINT, {}, SIGINT},
       {"SIGTERM", true, {}, SIGTERM, {}, SIGTERM},
       {"SIGHUP", true, {}, SIGHUP, {}, SIGHUP},
       {"SIGQUIT", true, {}, SIGQUIT, {}, SIGQUIT},

@@ -4,12 +4,15 @@
 #include "frontends/files/output_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 
+#include "frontends/files/temporary_files.h"
 #include "support/file_contents.h"
 
 namespace vel3::frontends {
@@ -70,6 +73,55 @@ TEST_F(OutputFileTest, ALinkStaysALinkAndTheFileItLeadsToIsReplaced) {
   EXPECT_EQ(WriteOutputFile(folder_ / "link.txt", "new"), "");
   EXPECT_TRUE(fs::is_symlink(folder_ / "link.txt"));
   EXPECT_EQ(testing::FileContents(folder_ / "real" / "out.txt"), "new");
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0)
+    _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+// What a process killed while it wrote (SIGKILL, a power cut) left behind goes
+// once its process has ended; a live process's, and other outputs', stay.
+TEST_F(OutputFileTest, OpeningRemovesTheTemporariesOfEndedProcessesBesideTheTarget) {
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string living = std::to_string(getppid());
+  for (const std::string& name :
+       {".out.png.part-" + ended + "-0", ".out.png.part-" + ended + "-7",
+        ".out.png.part-" + living + "-0", ".other.png.part-" + ended + "-0",
+        std::string(".out.png.part-x-0")}) {
+    std::ofstream(folder_ / name) << "half";
+  }
+  std::string error;
+  const std::unique_ptr<OutputFile> file = OutputFile::Open(folder_ / "out.png", error);
+  ASSERT_TRUE(file) << error;
+  ASSERT_EQ(file->commit(), "");
+  EXPECT_EQ(Names(), (std::vector<std::string>{".other.png.part-" + ended + "-0",
+                                               ".out.png.part-" + living + "-0",
+                                               ".out.png.part-x-0", "out.png"}));
+}
+
+// A signal that ends the process removes the temporary of an output it was
+// writing; the old file stays.
+TEST_F(OutputFileTest, ASignalThatEndsTheProcessRemovesItsTemporary) {
+  std::ofstream(folder_ / "out.png") << "old";
+  const pid_t child = fork();
+  if (child == 0) {
+    RemoveTemporariesOnSignals(CoveredSignals::kAll);
+    std::string error;
+    const std::unique_ptr<OutputFile> file = OutputFile::Open(folder_ / "out.png", error);
+    file->write("half written");
+    raise(SIGUSR1);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGUSR1) << status;
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.png"});
+  EXPECT_EQ(vel3::testing::FileContents(folder_ / "out.png"), "old");
 }
 
 TEST_F(OutputFileTest, AFolderOrAMissingFolderIsAnErrorNamingTheTarget) {

@@ -1,7 +1,13 @@
 #include "tools/pack/issue_build.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "content/content_file_table.h"
+#include "frontends/files/temporary_files.h"
 #include "pack_test.h"
+#include "tools/pack/issue_folder.h"
 
 namespace vel3::pack_tests {
 namespace {
@@ -119,6 +125,27 @@ TEST_F(IssueBuild, AFailedBuildLeavesThePreviousOutputAsItWas) {
   EXPECT_EQ(FolderNames(out_), names);
   EXPECT_EQ(ReadFile(out_ / "Tarq3.Bin"), ContentOf("art.ans"));
   EXPECT_EQ(FolderNames(output_parent_.path()), std::vector<std::string>{"issue"});
+}
+
+// A build that a signal ends half way (vel3-pack's own handlers) leaves the
+// previous issue and nothing beside it.
+TEST_F(IssueBuild, ASignalHalfWayLeavesThePreviousOutputAndNothingBesideIt) {
+  ASSERT_TRUE(Build()) << Listed(findings_);
+  const std::string index = ReadFile(out_ / "Vel3.Dat");
+  const pid_t child = fork();
+  if (child == 0) {
+    frontends::RemoveTemporariesOnSignals(frontends::CoveredSignals::kAll);
+    tools::StagedFolder staged(out_);
+    staged.write_file("Vel3.Dat", "half");
+    staged.write_file("pictures/one.png", "half");
+    raise(SIGTERM);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(FolderNames(output_parent_.path()), std::vector<std::string>{"issue"});
+  EXPECT_EQ(ReadFile(out_ / "Vel3.Dat"), index);
 }
 
 TEST_F(IssueBuild, RefusesToReplaceAFolderThatIsNotAnIssue) {

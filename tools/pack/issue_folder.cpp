@@ -15,6 +15,7 @@
 #include "content/content_file_table.h"
 #include "frontends/files/bounded_file.h"
 #include "frontends/files/output_file.h"
+#include "frontends/files/temporary_files.h"
 #include "machine/dos_path.h"
 #include "tools/pack/index_file.h"
 
@@ -26,31 +27,12 @@ namespace fs = std::filesystem;
 constexpr std::string_view kStagingPurpose = "pack";
 constexpr std::string_view kPreviousPurpose = "previous";
 
-// ".OUT.pack-" and ".OUT.previous-": the start of the names beside the
-// destination that a build of it works in.
-std::string SiblingPrefix(const fs::path& destination, std::string_view purpose) {
-  return "." + destination.filename().string() + "." + std::string(purpose) + "-";
-}
-
 // A name beside the destination that no other build picks at the same time:
 // it holds this process's id, so that a later build can tell the leftovers of
 // one that was killed from those of one still running.
 fs::path SiblingOf(const fs::path& destination, std::string_view purpose) {
-  static int counter = 0;
-  return destination.parent_path() / (SiblingPrefix(destination, purpose) +
-                                      std::to_string(::getpid()) + "-" + std::to_string(counter++));
-}
-
-// Whether the process whose id stands after `prefix` in `name` has ended.
-bool LeftByEndedProcess(const std::string& name, const std::string& prefix) {
-  if (!name.starts_with(prefix))
-    return false;
-  const std::string rest = name.substr(prefix.size());
-  char* end = nullptr;
-  const long pid = std::strtol(rest.c_str(), &end, 10);
-  if (end == rest.c_str() || *end != '-' || pid <= 0)
-    return false;
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  static unsigned counter = 0;
+  return frontends::TemporaryBeside(destination, purpose, counter++);
 }
 
 // Removes what an interrupted build of `destination` left beside it: staged
@@ -61,8 +43,10 @@ void RemoveLeftovers(const fs::path& destination) {
   for (const fs::directory_entry& entry :
        fs::directory_iterator(destination.parent_path(), error)) {
     const std::string name = entry.path().filename().string();
-    const bool left = LeftByEndedProcess(name, SiblingPrefix(destination, kStagingPurpose)) ||
-                      LeftByEndedProcess(name, SiblingPrefix(destination, kPreviousPurpose));
+    const bool left = frontends::LeftByEndedProcess(
+                          name, frontends::TemporaryPrefix(destination, kStagingPurpose)) ||
+                      frontends::LeftByEndedProcess(
+                          name, frontends::TemporaryPrefix(destination, kPreviousPurpose));
     if (left && !entry.is_symlink(error) &&
         fs::is_regular_file(entry.path() / kMadeByMarker, error))
       fs::remove_all(entry.path(), error);
@@ -176,6 +160,7 @@ StagedFolder::StagedFolder(fs::path destination)
   fs::create_directories(destination_.parent_path());
   RemoveLeftovers(destination_);
   fs::create_directory(staging_);
+  listed_ = frontends::ListTemporary(staging_, frontends::TemporaryKind::kFolder);
   write_file(kMadeByMarker, kMarkerText);
 }
 
@@ -184,6 +169,7 @@ StagedFolder::~StagedFolder() {
     std::error_code ignored;
     fs::remove_all(staging_, ignored);
   }
+  frontends::ForgetTemporary(listed_);
 }
 
 void StagedFolder::write_file(std::string_view name, std::string_view bytes) const {

@@ -81,6 +81,8 @@ class StagedFolder {
   std::filesystem::path destination_;
   std::filesystem::path staging_;
   bool committed_ = false;
+  // Its place among the temporaries that a signal removes.
+  int listed_ = -1;
 };
 
 }  // namespace vel3::tools

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontends/files/shown_text.h"
+#include "frontends/files/temporary_files.h"
 #include "frontends/png/png_file.h"
 #include "tools/pack/compat_check.h"
 #include "tools/pack/finding.h"
@@ -84,6 +85,8 @@ bool Render(const std::filesystem::path& drawn, const std::filesystem::path& pic
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A build, an export or a site killed half way leaves nothing behind.
+  vel3::frontends::RemoveTemporariesOnSignals(vel3::frontends::CoveredSignals::kAll);
   CLI::App app("vel3-pack: the editors' content tool for the magazine's issue folder");
   app.set_version_flag("--version", vel3::VersionText("vel3-pack"), vel3::kVersionHelp);
   app.require_subcommand(1);

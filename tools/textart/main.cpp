@@ -11,6 +11,7 @@
 
 #include "frontends/files/output_file.h"
 #include "frontends/files/shown_text.h"
+#include "frontends/files/temporary_files.h"
 #include "frontends/png/png_file.h"
 #include "tools/textart/render.h"
 #include "tools/textart/text_art.h"
@@ -62,6 +63,7 @@ CLI::Validator MatchingValidator(const std::string& pattern, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
+  vel3::frontends::RemoveTemporariesOnSignals(vel3::frontends::CoveredSignals::kAll);
   CLI::App app{"Turns text-art sources (UTF-8, pipe colour codes) into screen rows."};
   app.set_version_flag("--version", vel3::VersionText("vel3-textart"), vel3::kVersionHelp);
   app.require_subcommand(1);

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
+
+#include "frontends/files/temporary_files.h"
 
 namespace vel3::frontends {
 namespace {
@@ -31,15 +34,18 @@ int WriteAll(int descriptor, const std::uint8_t* bytes, std::size_t size) {
   return 0;
 }
 
+// What the temporaries of an output are for, in their names.
+constexpr std::string_view kTemporaryPurpose = "part";
+
 // A name beside `target` that this process has not used and that is not
 // taken; opened with O_EXCL so that nothing already there is written over.
+// What processes that have ended left beside it goes first.
 int CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
   static std::atomic<unsigned> counter{0};
+  RemoveStaleTemporaryFiles(target, kTemporaryPurpose);
   int error_number = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = "." + target.filename().string() + ".part-" +
-                             std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    temporary = target.parent_path() / name;
+    temporary = TemporaryBeside(target, kTemporaryPurpose, counter++);
     // 0666 with the umask, as any new file: an output is made to be shared.
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor >= 0)
@@ -98,6 +104,8 @@ std::unique_ptr<OutputFile> OutputFile::Open(const fs::path& target, std::string
 OutputFile::OutputFile(fs::path target, fs::path temporary, int descriptor)
     : target_(std::move(target)), temporary_(std::move(temporary)), descriptor_(descriptor) {
   buffer_.reserve(kBufferBytes);
+  if (!temporary_.empty())
+    listed_ = ListTemporary(temporary_, TemporaryKind::kFile);
 }
 
 OutputFile::~OutputFile() {
@@ -105,6 +113,7 @@ OutputFile::~OutputFile() {
     ::close(descriptor_);
   if (!committed_ && !temporary_.empty())
     ::unlink(temporary_.c_str());
+  ForgetTemporary(listed_);
 }
 
 void OutputFile::fail(int error_number) {
@@ -165,6 +174,8 @@ std::string OutputFile::commit() {
     fail(errno);
   }
   committed_ = error_.empty();
+  if (committed_)
+    ForgetTemporary(std::exchange(listed_, -1));
   return error_;
 }
 

@@ -5,7 +5,8 @@
 // A regular file (or a name that does not exist yet) is written under a
 // temporary name in the same folder and renamed over the target only once
 // every byte is written and the file is closed: a full disk, a file-size limit
-// or a process that ends half way leaves the previous file as it was. Anything
+// or a process that ends half way leaves the previous file as it was, and the
+// temporary goes (see temporary_files.h). Anything
 // else that already stands at the name (a device, a FIFO, a terminal) is
 // written to directly and never removed or replaced. A symbolic link is
 // followed: the file it leads to is replaced, the link stays.
@@ -67,6 +68,8 @@ class OutputFile {
   std::vector<std::uint8_t> buffer_;
   std::string error_;
   bool committed_ = false;
+  // Its place in the list of temporaries a signal removes (temporary_files.h).
+  int listed_ = -1;
 };
 
 // The whole file at once. Returns an empty string, or a message naming it.

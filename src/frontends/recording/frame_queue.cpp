@@ -1,5 +1,7 @@
 #include "frontends/recording/frame_queue.h"
 
+#include <algorithm>
+
 namespace vel3::frontends {
 namespace {
 
@@ -22,7 +24,14 @@ void FrameQueue::add(const machine::PresentedFrame& frame) {
   }
   auto image = std::make_unique<machine::FrameImage>(frame.image());
   std::unique_lock lock(mutex_);
-  queue_changed_.wait(lock, [this] { return queue_.size() < kQueueLimit; });
+  while (queue_.size() >= kQueueLimit) {
+    if (stop_.reached())
+      return;
+    if (stop_time_ == std::chrono::steady_clock::time_point::max())
+      queue_changed_.wait(lock);
+    else
+      queue_changed_.wait_until(lock, stop_time_);
+  }
   queue_.push_back(Pending{std::move(image), frame.time()});
   queue_changed_.notify_all();
 }
@@ -37,9 +46,17 @@ void FrameQueue::run() {
     queue_.pop_front();
     queue_changed_.notify_all();
     lock.unlock();
-    encode_(std::move(next.image), next.time);
+    if (!stop_.reached())
+      encode_(std::move(next.image), next.time);
     lock.lock();
   }
+}
+
+void FrameQueue::stop_by(std::chrono::steady_clock::time_point when) {
+  std::lock_guard lock(mutex_);
+  stop_time_ = std::min(stop_time_, when);
+  stop_.set(stop_time_);
+  queue_changed_.notify_all();
 }
 
 void FrameQueue::drain() {

@@ -26,6 +26,7 @@ class GifRecording final : public Recording {
   void add(const machine::PresentedFrame& frame) override;
   bool failed() const override { return failed_; }
   std::string finish(machine::MachineTime end) override;
+  void stop_by(std::chrono::steady_clock::time_point when) override { queue_.stop_by(when); }
 
  private:
   struct Encoder;

@@ -6,6 +6,7 @@
 // effect never waits for the encoder, and written whole or not at all (see
 // OutputFile).
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,6 +50,11 @@ class Recording {
   // Ends the last frame at `end`, writes the rest of the file and closes it.
   // Returns an empty string, or a message naming the file.
   virtual std::string finish(machine::MachineTime end) = 0;
+  // From wall-clock time `when` on, no more pictures are encoded: the
+  // recording ends with the last one encoded by then, so that finish() and
+  // any add() waiting for the encoder return soon after. Called from any
+  // thread, when the run must end (an ending signal).
+  virtual void stop_by(std::chrono::steady_clock::time_point when) = 0;
 };
 
 // The size of the frames of a recording in `format`: the options' size, or

@@ -5,6 +5,8 @@
 extern "C" __attribute__((visibility("default"))) vel3::frontends::Recording*
 vel3_create_video_recording(const std::filesystem::path& path,
                             vel3::frontends::RecordingFormat format,
-                            const vel3::frontends::RecordingOptions& options, std::string& error) {
+                            const vel3::frontends::RecordingOptions& options,
+                            vel3::frontends::TemporaryListing listing, std::string& error) {
+  vel3::frontends::UseTemporaryListing(listing);
   return vel3::frontends::VideoRecording::Create(path, format, options, error).release();
 }

@@ -7,15 +7,18 @@
 #include <filesystem>
 #include <string>
 
+#include "frontends/files/temporary_files.h"
 #include "frontends/recording/recording.h"
 
 namespace vel3::frontends {
 
 // As VideoRecording::Create; the caller owns the result.
+// `listing` is the program's list of temporary files, where the module's
+// file is listed while it is written.
 using CreateVideoRecordingFunction = Recording*(const std::filesystem::path& path,
                                                 RecordingFormat format,
                                                 const RecordingOptions& options,
-                                                std::string& error);
+                                                TemporaryListing listing, std::string& error);
 
 inline constexpr char kVideoModuleName[] = "vel3-video.so";
 inline constexpr char kCreateVideoRecordingSymbol[] = "vel3_create_video_recording";

@@ -31,7 +31,8 @@ std::unique_ptr<Recording> CreateLoadedVideoRecording(const std::filesystem::pat
   CreateVideoRecordingFunction* factory = LoadFactory(error);
   if (!factory)
     return nullptr;
-  return std::unique_ptr<Recording>(factory(path, format, options, error));
+  return std::unique_ptr<Recording>(
+      factory(path, format, options, ProcessTemporaryListing(), error));
 }
 
 }  // namespace vel3::frontends

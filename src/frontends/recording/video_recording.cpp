@@ -76,6 +76,8 @@ struct VideoRecording::Encoder {
   // there is one.
   std::int64_t picture_index = 0;
   bool has_picture = false;
+  // When to stop encoding; the queue's.
+  const EncodingStop* stop = nullptr;
 
   Encoder(std::unique_ptr<OutputFile> output, PixelSize size, PixelShape shape)
       : output(std::move(output)), canvas(size, shape) {}
@@ -228,7 +230,7 @@ struct VideoRecording::Encoder {
   void show_picture_until(std::int64_t end) {
     if (!has_picture)
       return;
-    for (; picture_index < end && error.empty(); ++picture_index) {
+    for (; picture_index < end && error.empty() && !stop->reached(); ++picture_index) {
       picture->pts = picture_index;
       encode(picture);
     }
@@ -247,13 +249,20 @@ struct VideoRecording::Encoder {
     const std::uint8_t* rgba = canvas.draw(image).data();
     const int pitch = canvas.size().width * 4;
     sws_scale(convert, &rgba, &pitch, 0, canvas.size().height, picture->data, picture->linesize);
-    picture_index = std::max(index, picture_index);
+    // Once stopped, the picture follows the last one encoded instead of
+    // leaving a gap as long as the time the encoder did not catch up with.
+    if (!stop->reached())
+      picture_index = std::max(index, picture_index);
     has_picture = true;
   }
 
   std::string finish(machine::MachineTime end) {
-    if (has_picture)
+    if (has_picture && stop->reached()) {
+      picture->pts = picture_index;
+      encode(picture);
+    } else if (has_picture) {
       show_picture_until(std::max(index_at(std::max(end, *start_time)), picture_index + 1));
+    }
     if (header_written) {
       encode(nullptr);
       if (const int code = av_write_trailer(format); code < 0)
@@ -294,7 +303,9 @@ VideoRecording::VideoRecording(std::unique_ptr<Encoder> encoder)
         encoder_->take(*image, time);
         if (!encoder_->error.empty())
           failed_ = true;
-      }) {}
+      }) {
+  encoder_->stop = &queue_.stop();
+}
 
 VideoRecording::~VideoRecording() {
   if (!finished_)

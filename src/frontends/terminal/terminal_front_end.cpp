@@ -139,18 +139,18 @@ void TerminalFrontEnd::finish() {
 void TerminalFrontEnd::wait_for_room_after_the_end() {
   ended_ = true;
   // After Ctrl-Break the person has asked to leave already.
-  if (!too_small_ || input_closed_ || broken_)
+  if (!too_small_ || input_closed_ || broken_ || stopping_)
     return;
   lay_out();
   keys_.clear();
-  while (too_small_ && !input_closed_ && keys_.empty() && !interrupt_pending_)
+  while (too_small_ && !input_closed_ && keys_.empty() && !interrupt_pending_ && !stopping_)
     wait_for_input(std::nullopt);
 }
 
 void TerminalFrontEnd::take_answers_due() {
   screen_held_ = false;
   const auto give_up = std::chrono::steady_clock::now() + LinkPacing::kProbeTime;
-  while (link_.answers_due() && !input_closed_ && !interrupt_pending_) {
+  while (link_.answers_due() && !input_closed_ && !interrupt_pending_ && !stopping_) {
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
     if (left.count() <= 0)
@@ -227,14 +227,21 @@ RealTimePacing::InputWait TerminalFrontEnd::input_wait() {
   // PC's program to look; only Ctrl-Break and the terminal gone cut it short.
   return [this](std::optional<std::chrono::milliseconds> timeout) {
     wait_for_input(timeout);
-    return interrupt_pending_ || closed_pending_ ||
+    return stopping_ || interrupt_pending_ || closed_pending_ ||
            std::ranges::any_of(keys_, [](const TerminalKey& key) {
              return key.kind == TerminalKey::Kind::kCtrlBreak;
            });
   };
 }
 
+void TerminalFrontEnd::stop_waiting() {
+  stopping_ = true;
+  session_.wake();
+}
+
 bool TerminalFrontEnd::wait_for_input(std::optional<std::chrono::milliseconds> timeout) {
+  if (stopping_)
+    return true;
   // The terminal's input is left out (a negative fd) once it is closed; its
   // output is watched while it has not taken all that was sent.
   std::array<pollfd, 3> watched{{{session_.wake_fd(), POLLIN, 0},
@@ -348,7 +355,7 @@ void TerminalFrontEnd::deliver(machine::Keyboard& keyboard) {
 }
 
 void TerminalFrontEnd::hold_while_too_small(machine::Keyboard& keyboard) {
-  while (too_small_ && !broken_) {
+  while (too_small_ && !broken_ && !stopping_) {
     wait_for_input(std::nullopt);
     deliver(keyboard);
   }

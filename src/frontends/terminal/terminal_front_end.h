@@ -26,6 +26,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -92,6 +93,9 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   void synchronize(machine::MachineTime now, machine::Keyboard& keyboard) override;
   machine::MachineTime wait_for_key(machine::MachineTime now, machine::Keyboard& keyboard,
                                     machine::KeyWait wait) override;
+
+  void stop_waiting() override;
+  void give_back_now() override { session_.give_back_now(); }
 
   // The program has ended: draws the screen as the adapter was left, puts the
   // terminal's cursor at the start of the line below it and gives the
@@ -162,6 +166,8 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   bool broken_ = false;
   // The program has ended.
   bool ended_ = false;
+  // The run must end (stop_waiting): nothing waits for input any more.
+  std::atomic<bool> stopping_ = false;
   std::chrono::steady_clock::time_point last_input_{};
   std::chrono::steady_clock::time_point last_look_{};
 };

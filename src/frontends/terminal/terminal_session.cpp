@@ -196,12 +196,31 @@ void WakeUp() {
   [[maybe_unused]] const ssize_t written = ::write(g_session.wake_write_fd, &byte, 1);
 }
 
+// The action the signal had when the session began.
+const struct sigaction* PreviousActionOf(int signal_number) {
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    if (kEndingSignals[i] == signal_number)
+      return &g_previous_actions[i];
+  }
+  for (std::size_t i = 0; i < kOtherSignals.size(); ++i) {
+    if (kOtherSignals[i] == signal_number)
+      return &g_previous_actions[kEndingSignals.size() + i];
+  }
+  return nullptr;
+}
+
 void OnEndingSignal(int signal_number) {
   GiveTerminalBack();
   g_session.open = 0;
-  SetAction(signal_number, SIG_DFL, nullptr);
-  // Delivered with its default action as soon as this handler returns; a
-  // fault re-raises itself anyway when the instruction runs again.
+  // The action it had before: its default, or what the program does first
+  // (removing its temporary files).
+  const struct sigaction* previous = PreviousActionOf(signal_number);
+  if (previous != nullptr && previous->sa_handler != OnEndingSignal)
+    sigaction(signal_number, previous, nullptr);
+  else
+    SetAction(signal_number, SIG_DFL, nullptr);
+  // Delivered by that action as soon as this handler returns; a fault
+  // re-raises itself anyway when the instruction runs again.
   raise(signal_number);
 }
 
@@ -261,6 +280,12 @@ void OnResize(int) {
   errno = saved_errno;
 }
 
+// The signals a program may end its run by in its own way: a handler it has
+// for them stays, and then it gives the terminal back itself (end()).
+bool EndsARun(int signal_number) {
+  return signal_number == SIGTERM || signal_number == SIGHUP || signal_number == SIGINT;
+}
+
 void InstallHandlers() {
   std::size_t i = 0;
   for (int signal_number : kEndingSignals) {
@@ -269,10 +294,16 @@ void InstallHandlers() {
     // A signal the process was started with ignored (SIGHUP under nohup) or
     // that the program ignores to see the failing call instead (SIGPIPE as
     // EPIPE) ends nothing, and stays ignored.
-    if (previous.sa_handler != SIG_IGN)
-      SetAction(signal_number, OnEndingSignal, nullptr);
+    if (previous.sa_handler == SIG_IGN)
+      continue;
+    if (EndsARun(signal_number) && previous.sa_handler != SIG_DFL)
+      continue;
+    SetAction(signal_number, OnEndingSignal, nullptr);
   }
-  SetAction(SIGINT, OnInterrupt, &g_previous_actions[i++]);
+  struct sigaction& previous_interrupt = g_previous_actions[i++];
+  sigaction(SIGINT, nullptr, &previous_interrupt);
+  if (previous_interrupt.sa_handler == SIG_DFL)
+    SetAction(SIGINT, OnInterrupt, nullptr);
   // A door has no job control and no size to change.
   if (g_session.door)
     return;
@@ -428,6 +459,14 @@ bool TerminalSession::take_resumed() {
 
 bool TerminalSession::take_interrupted() {
   return TakeFlag(g_session.interrupt_pending);
+}
+
+void TerminalSession::wake() {
+  WakeUp();
+}
+
+void TerminalSession::give_back_now() {
+  GiveTerminalBack();
 }
 
 void TerminalSession::end() {

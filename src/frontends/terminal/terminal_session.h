@@ -12,6 +12,9 @@
 //     one the process ignored when the session began stays ignored;
 //   - SIGINT sent from outside counts as the system's Ctrl-C (take_interrupted)
 //     the first time, and ends the process like SIGTERM the second time;
+//   - but SIGTERM, SIGHUP and SIGINT are left to a handler the program has
+//     for them when the session begins: the program ends its run by them in
+//     its own way, and gives the terminal back with end();
 //   - Ctrl+Z or SIGTSTP: the terminal is given back while the process is
 //     stopped; SIGCONT takes it again and asks for a redraw (take_resumed).
 //
@@ -89,6 +92,11 @@ class TerminalSession {
   bool take_resized();
   bool take_resumed();
   bool take_interrupted();
+  // Makes wake_fd() readable; from any thread.
+  void wake();
+  // Gives the terminal back now, from any thread, whatever the session is
+  // doing: for a process that must end at once.
+  void give_back_now();
 
   // Gives the terminal back: the leave sequence, the modes it had, and then
   // the output kept aside. Later calls do nothing.

@@ -56,6 +56,9 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options)
   // memory, never into one that SDL would show through OpenGL.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SIGINT and SIGTERM are the command's to end the run by, as in every other
+  // front end; SDL would make them a request to close the window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   HeldStandardError looking_for_a_display;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw WindowUnavailable(std::string("no display can be opened: ") + SDL_GetError());
@@ -173,6 +176,8 @@ machine::MachineTime WindowFrontEnd::wait_for_key(machine::MachineTime now,
                                                   machine::Keyboard& keyboard,
                                                   machine::KeyWait wait) {
   const auto wait_for_events = [&](std::optional<std::chrono::milliseconds> timeout) {
+    if (stopping_)
+      return true;
     SDL_Event event;
     const bool got_event =
         SDL_WaitEventTimeout(&event, static_cast<int>(timeout.value_or(kForEver).count())) != 0;
@@ -197,8 +202,16 @@ machine::MachineTime WindowFrontEnd::wait_for_key(machine::MachineTime now,
   return pacing_.block_for_input(now, next_change, show, wait_for_events);
 }
 
+void WindowFrontEnd::stop_waiting() {
+  stopping_ = true;
+  // Wakes the wait for events; SDL's queue takes events from any thread.
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
+}
+
 void WindowFrontEnd::finish() {
-  if (!options_.linger || closed_)
+  if (!options_.linger || closed_ || stopping_)
     return;
   upload_current_picture();
   draw(Drawing::kWhole);
@@ -206,7 +219,7 @@ void WindowFrontEnd::finish() {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   SDL_Event event;
-  while (SDL_WaitEvent(&event) != 0) {
+  while (!stopping_ && SDL_WaitEvent(&event) != 0) {
     collect_events(&event);
     if (apply_inputs(nullptr))
       return;

@@ -12,6 +12,7 @@
 // reader costs almost nothing.
 
 #include <SDL.h>
+#include <atomic>
 
 #include <chrono>
 #include <cstdint>
@@ -63,6 +64,7 @@ class WindowFrontEnd final : public InteractiveFrontEnd {
   // pressed or the window is closed; at once without linger, or when the
   // window was closed already.
   void finish() override;
+  void stop_waiting() override;
 
   std::uint32_t window_id() const { return SDL_GetWindowID(window_); }
   bool closed() const { return closed_; }
@@ -112,6 +114,8 @@ class WindowFrontEnd final : public InteractiveFrontEnd {
   bool fullscreen_ = false;
   bool redraw_pending_ = false;
   bool closed_ = false;
+  // The run must end (stop_waiting): nothing waits for input any more.
+  std::atomic<bool> stopping_ = false;
 };
 
 }  // namespace vel3::frontends
