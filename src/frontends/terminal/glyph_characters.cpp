@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "machine/adapter_font.h"
 #include "machine/cp437.h"
@@ -90,26 +91,135 @@ struct Placings {
   }
 };
 
-// The first and last lit lines of a glyph.
-std::pair<int, int> LinesTakenUp(const Glyph& glyph) {
-  int first = kGlyphLines;
-  int last = -1;
+// The first lit line of a glyph; kGlyphLines for a blank one.
+int TopLine(const Glyph& glyph) {
   for (int line = 0; line < kGlyphLines; ++line) {
-    if (glyph[line] != 0) {
-      first = std::min(first, line);
-      last = line;
-    }
+    if (glyph[line] != 0)
+      return line;
   }
-  return {first, last};
+  return kGlyphLines;
 }
 
-// How far `glyph` is from built-in code `code`: first by the lines taken up,
-// then by the dots.
-std::pair<int, int> LetterDifference(const Glyph& glyph, int code) {
-  const auto [first, last] = LinesTakenUp(glyph);
-  const auto [built_in_first, built_in_last] = LinesTakenUp(BuiltInFont()[code]);
-  return {std::abs(first - built_in_first) + std::abs(last - built_in_last),
-          Placings(glyph).difference_from(BuiltInFont()[code])};
+// The lowercase letters whose glyphs rise above the others, and those whose
+// capitals are the same shape, only larger.
+constexpr std::string_view kAscenderLetters = "bdfhiklt";
+constexpr std::string_view kLettersAlikeInBothCases = "cosvwxz";
+
+bool AmongLetters(std::string_view letters, int code) {
+  const int small = code <= 'Z' ? code - 'A' + 'a' : code;
+  return letters.find(static_cast<char>(small)) != std::string_view::npos;
+}
+
+// The top line most of `letters`' glyphs in `font` start at.
+int CommonTopLine(const Font& font, std::string_view letters) {
+  std::array<int, kGlyphLines + 1> counts{};
+  for (const char letter : letters)
+    ++counts[static_cast<std::size_t>(TopLine(font[static_cast<unsigned char>(letter)]))];
+  return static_cast<int>(std::ranges::max_element(counts) - counts.begin());
+}
+
+// How tall a letter of a font stands among its own letters: no taller than
+// its small letters without ascenders (a small capital is one of them), as
+// tall as its capitals, or taller than those, as the ascenders of some fonts
+// rise above their capitals.
+enum class LetterHeight { kSmall, kCapital, kAscender };
+
+class LetterHeights {
+ public:
+  explicit LetterHeights(const Font& font)
+      : small_top_(CommonTopLine(font, "acemnorsuvwxz")),
+        ascender_top_(CommonTopLine(font, "bdhkl")) {
+    // The capitals that stand above the small letters (small capitals left out).
+    std::array<int, kGlyphLines + 1> counts{};
+    for (int code = 'A'; code <= 'Z'; ++code) {
+      if (const int top = TopLine(font[code]); top < small_top_ - 1)
+        ++counts[static_cast<std::size_t>(top)];
+    }
+    capital_top_ = static_cast<int>(std::ranges::max_element(counts) - counts.begin());
+  }
+
+  LetterHeight of(const Glyph& glyph) const {
+    const int top = TopLine(glyph);
+    // A dot higher than the small letters is still one of them.
+    if (top >= small_top_ - 1)
+      return LetterHeight::kSmall;
+    if (ascender_top_ < capital_top_ && top <= ascender_top_)
+      return LetterHeight::kAscender;
+    return LetterHeight::kCapital;
+  }
+
+ private:
+  int small_top_;
+  int ascender_top_;
+  int capital_top_ = 0;
+};
+
+// A glyph's lit dots within their bounding box, stretched over a grid of
+// one size, so that glyphs compare by shape whatever their size.
+constexpr int kShapeColumns = 8;
+constexpr int kShapeLines = 12;
+using Shape = std::array<std::array<bool, kShapeColumns>, kShapeLines>;
+
+Shape ShapeOf(const Glyph& glyph) {
+  int top = kGlyphLines, bottom = -1, left = 8, right = -1;
+  for (int line = 0; line < kGlyphLines; ++line) {
+    for (int column = 0; column < 8; ++column) {
+      if ((glyph[line] >> (7 - column) & 1) != 0) {
+        top = std::min(top, line);
+        bottom = line;
+        left = std::min(left, column);
+        right = std::max(right, column);
+      }
+    }
+  }
+  Shape shape{};
+  if (bottom < 0)
+    return shape;
+  for (int line = 0; line < kShapeLines; ++line) {
+    for (int column = 0; column < kShapeColumns; ++column) {
+      const int from_line = top + line * (bottom - top + 1) / kShapeLines;
+      const int from_column = left + column * (right - left + 1) / kShapeColumns;
+      shape[line][column] = (glyph[from_line] >> (7 - from_column) & 1) != 0;
+    }
+  }
+  return shape;
+}
+
+int ShapeDifference(const Glyph& a, const Glyph& b) {
+  const Shape shape_a = ShapeOf(a);
+  const Shape shape_b = ShapeOf(b);
+  int count = 0;
+  for (int line = 0; line < kShapeLines; ++line) {
+    for (int column = 0; column < kShapeColumns; ++column)
+      count += shape_a[line][column] != shape_b[line][column] ? 1 : 0;
+  }
+  return count;
+}
+
+// The case letter `code`'s glyph reads as: a letter no taller than the
+// font's small letters is small, and so is one that rises above its capitals
+// where only small letters do; a letter of the capitals' height is a capital
+// when both cases have its shape, and otherwise the case of the built-in
+// glyph whose shape it has (its own case when neither is nearer).
+int CaseLike(const LetterHeights& heights, const Glyph& glyph, int code) {
+  const int small = code <= 'Z' ? code - 'A' + 'a' : code;
+  const int capital = small - 'a' + 'A';
+  switch (heights.of(glyph)) {
+    case LetterHeight::kSmall:
+      return small;
+    case LetterHeight::kAscender:
+      if (AmongLetters(kAscenderLetters, code))
+        return small;
+      break;
+    case LetterHeight::kCapital:
+      break;
+  }
+  if (AmongLetters(kLettersAlikeInBothCases, code))
+    return capital;
+  const int other = code == small ? capital : small;
+  return ShapeDifference(glyph, BuiltInFont()[other]) < ShapeDifference(glyph, BuiltInFont()[code])
+             ? other
+             : code;
 }
 
 std::optional<std::uint8_t> ExactBuiltInCode(const Glyph& glyph, int code) {
@@ -139,24 +249,6 @@ std::uint8_t NearestBuiltInCode(const Glyph& glyph, int code) {
   return static_cast<std::uint8_t>(nearest_difference * 3 <= own ? nearest : code);
 }
 
-// For the letters of one case (first 'A' or 'a') that are no built-in glyph
-// exactly: whether most of them look more like the other case.
-bool LettersLookLikeTheOtherCase(const Font& font, int first, int other_first,
-                                 const std::array<bool, 256>& exact) {
-  int considered = 0;
-  int other = 0;
-  for (int letter = 0; letter < kLetters; ++letter) {
-    const int code = first + letter;
-    if (exact[code])
-      continue;
-    ++considered;
-    if (LetterDifference(font[code], other_first + letter) < LetterDifference(font[code], code)) {
-      ++other;
-    }
-  }
-  return other * 2 > considered;
-}
-
 bool IsLetter(int code) {
   return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
 }
@@ -171,17 +263,14 @@ std::array<std::uint8_t, 256> BuiltInCodesLike(const Font& font) {
     exact[code] = match.has_value();
     codes[code] = match.value_or(static_cast<std::uint8_t>(code));
   }
-  const bool capitals_small = LettersLookLikeTheOtherCase(font, 'A', 'a', exact);
-  const bool small_capital = LettersLookLikeTheOtherCase(font, 'a', 'A', exact);
+  const LetterHeights heights(font);
   for (int code = 0; code < 256; ++code) {
     if (exact[code])
       continue;
     if (!IsLetter(code)) {
       codes[code] = NearestBuiltInCode(font[code], code);
-    } else if (code <= 'Z' && capitals_small) {
-      codes[code] = static_cast<std::uint8_t>(code - 'A' + 'a');
-    } else if (code >= 'a' && small_capital) {
-      codes[code] = static_cast<std::uint8_t>(code - 'a' + 'A');
+    } else {
+      codes[code] = static_cast<std::uint8_t>(CaseLike(heights, font[code], code));
     }
   }
   return codes;

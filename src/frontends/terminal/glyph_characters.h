@@ -11,11 +11,13 @@
 // step):
 //   - a glyph that is a built-in glyph exactly shows that glyph's character,
 //     the code's own before any other;
-//   - the letters are compared with the two cases of their letter, and the
-//     font as a whole decides: when most of its capitals look more like the
-//     small letters (by the lines they take up, then by their dots), as in a
-//     font of small capitals, every capital shows as its small letter, and
-//     the other way round;
+//   - a letter reads as the case it looks like, glyph by glyph, among the
+//     font's own letters: no taller than its small letters (a small
+//     capital), it is small; rising above the font's capitals where only
+//     small letters rise (b, d, f, h, i, k, l, t), small; of the capitals'
+//     height, a capital when both cases share its shape (c, o, s, v, w, x,
+//     z), and otherwise the case whose built-in glyph has its shape, whatever
+//     the size, its own case when neither is nearer;
 //   - any other glyph shows the character of the built-in glyph it looks
 //     like when that one is clearly nearer than the code's own (a third of
 //     the dots different or fewer), and its own character otherwise: a font
