@@ -74,6 +74,10 @@ EM_ASYNC_JS(void, vel3_page_wait_for_key, (unsigned timeout_ms), {
   await Module.vel3Page.keyOrTimeout(timeout_ms);
 });
 
+EM_JS(void, vel3_page_tell, (const char* screen, const char* fresh), {
+  Module.vel3Page.tell(UTF8ToString(screen), UTF8ToString(fresh));
+});
+
 EM_JS(void, vel3_page_ended, (int exit_code, const char* problem), {
   Module.vel3Page.ended(exit_code, UTF8ToString(problem));
 });
@@ -97,6 +101,10 @@ void WaitOnPageForKey(unsigned timeout_ms) {
 
 void DrawOnPage(const machine::FrameImage& image) {
   vel3_page_draw(image.rgba.data(), machine::kFrameWidth, machine::kFrameHeight);
+}
+
+void TellOnPage(std::string_view screen, std::string_view fresh) {
+  vel3_page_tell(std::string(screen).c_str(), std::string(fresh).c_str());
 }
 
 void AnnounceEndOnPage(int exit_code, std::string_view problem) {

@@ -29,6 +29,10 @@ void WaitOnPageForKey(unsigned timeout_ms);
 // Puts the picture on the canvas.
 void DrawOnPage(const machine::FrameImage& image);
 
+// Gives the page the screen's words: `screen`, every line of them, and
+// `fresh`, those a key's result brought, to announce; a line each.
+void TellOnPage(std::string_view screen, std::string_view fresh);
+
 // The program has ended with `exit_code`; `problem` says what went wrong
 // when it did not end by itself (empty otherwise).
 void AnnounceEndOnPage(int exit_code, std::string_view problem);

@@ -12,7 +12,8 @@ if(NOT EXISTS ${issue}/Vel3.Dat)
 endif()
 
 add_executable(vel3_web web_main.cpp web_front_end.cpp web_pacing.cpp page.cpp page_questions.cpp)
-target_link_libraries(vel3_web PRIVATE vel3_page_keys vel3_page_screen vel3_shell vel3_platform
+target_link_libraries(vel3_web PRIVATE vel3_page_keys vel3_page_screen vel3_screen_reading
+                                       vel3_shell vel3_platform
                                        vel3_machine)
 set_target_properties(vel3_web PROPERTIES
   OUTPUT_NAME vel3
@@ -41,7 +42,7 @@ string(REPLACE "&" "&amp;" VEL3_ISSUE_TITLE "${VEL3_ISSUE_TITLE}")
 string(REPLACE "<" "&lt;" VEL3_ISSUE_TITLE "${VEL3_ISSUE_TITLE}")
 configure_file(site/index.html ${site}/index.html @ONLY)
 foreach(file page.js issue-loader.js picture_fit.js touch_bar.js pointer_input.js key_hint.js
-             reading_end.js vel3.css panels.css)
+             reading_end.js screen_text.js vel3.css panels.css)
   configure_file(site/${file} ${site}/${file} COPYONLY)
 endforeach()
 

@@ -1,6 +1,8 @@
 #include "frontends/web/web_front_end.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "frontends/web/page.h"
 #include "machine/keyboard.h"
@@ -9,7 +11,19 @@
 namespace vel3::frontends {
 namespace {
 
-void Deliver(machine::Keyboard& keyboard) {
+std::string Lines(const std::vector<machine::ScreenLine>& lines) {
+  std::string text;
+  for (const machine::ScreenLine& line : lines) {
+    if (!text.empty())
+      text += '\n';
+    text += line.text;
+  }
+  return text;
+}
+
+}  // namespace
+
+void WebFrontEnd::deliver(machine::Keyboard& keyboard) {
   for (const PageInput& input : TakePageInputs()) {
     switch (input.kind) {
       case PageInput::Kind::kKeyStroke:
@@ -19,14 +33,20 @@ void Deliver(machine::Keyboard& keyboard) {
         keyboard.press_ctrl_break();
         break;
     }
+    reading_.key_given();
   }
 }
 
-}  // namespace
+void WebFrontEnd::tell(const std::vector<machine::ScreenLine>& fresh) {
+  if (!fresh.empty() && vga_ != nullptr)
+    TellOnPage(Lines(reading_.lines(*vga_)), Lines(fresh));
+}
 
 void WebFrontEnd::present(const machine::PresentedFrame& frame) {
   if (skipping_to_entry_ || (!frame.changed() && has_picture_))
     return;
+  if (vga_ != nullptr)
+    reading_.frame_shown(*vga_);
   DrawOnPage(frame.image());
   has_picture_ = true;
 }
@@ -35,7 +55,7 @@ void WebFrontEnd::synchronize(machine::MachineTime now, machine::Keyboard& keybo
   if (skipping_to_entry_)
     return;
   pacing_.keep_pace(now);
-  Deliver(keyboard);
+  deliver(keyboard);
 }
 
 machine::MachineTime WebFrontEnd::wait_for_key(machine::MachineTime now,
@@ -43,22 +63,27 @@ machine::MachineTime WebFrontEnd::wait_for_key(machine::MachineTime now,
   if (skipping_to_entry_) {
     if (const std::optional<machine::KeyStroke> key = opening_.next()) {
       keyboard.push(*key);
+      reading_.key_given();
       return now;
     }
     // The entry stands on the screen; from here on the page's clock runs.
     skipping_to_entry_ = false;
     draw_adapter();
   }
-  Deliver(keyboard);
+  if (vga_ != nullptr)
+    tell(reading_.take_news(*vga_, now, wait));
+  deliver(keyboard);
   if (wait == machine::KeyWait::kTest || !keyboard.empty())
     return now;
   const machine::MachineTime resumed = pacing_.block_for_input(now);
-  Deliver(keyboard);
+  deliver(keyboard);
   return resumed;
 }
 
 void WebFrontEnd::finish() {
   draw_adapter();
+  if (vga_ != nullptr)
+    tell(reading_.take_last_news(*vga_));
 }
 
 void WebFrontEnd::draw_adapter() {

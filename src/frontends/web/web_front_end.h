@@ -8,12 +8,16 @@
 // A frame goes to the canvas only when its picture changed, and every wait of
 // the program hands the page's thread back to the browser (see WebPacing).
 //
+// The screen's words go to the page once a key's result has settled (see
+// ScreenReading), for assistive technology.
+//
 // An address that names an entry gives opening keys. Until the program waits
 // for a key once they are all typed, the machine runs them unpaced and
 // nothing is drawn, so that the page shows the entry at once, as a headless
 // run of the same keys leaves it; keys pressed on the page meanwhile are
 // held until then.
 
+#include "frontends/text/screen_reading.h"
 #include "frontends/web/reader_address.h"
 #include "frontends/web/web_pacing.h"
 #include "machine/frontend.h"
@@ -44,12 +48,16 @@ class WebFrontEnd final : public machine::FrontEnd {
 
  private:
   void draw_adapter();
+  // Hands the page's keys to the keyboard.
+  void deliver(machine::Keyboard& keyboard);
+  void tell(const std::vector<machine::ScreenLine>& fresh);
 
   const machine::Vga* vga_ = nullptr;
   bool has_picture_ = false;
   OpeningKeys opening_;
   bool skipping_to_entry_ = false;
   WebPacing pacing_;
+  ScreenReading reading_;
 };
 
 }  // namespace vel3::frontends

@@ -4,7 +4,8 @@
 // says whether it takes the key), and the keys of the touch bar, of swipes,
 // taps, clicks and the wheel (TouchBar, PointerInput), switches to fullscreen
 // and back, and tells the reader how loading goes (a first hint of the keys
-// with it, KeyHint) and when the magazine has ended (ReadingEnd). Its state is
+// with it, KeyHint) and when the magazine has ended (ReadingEnd), and gives
+// the screen's words to assistive technology (ScreenText). Its state is
 // window.vel3.
 var Module = (function () {
   const kCtrl = 1;
@@ -184,6 +185,7 @@ var Module = (function () {
     showsArticleViewer,
   });
   ReadingEnd.install();
+  ScreenText.install();
   layout();
   // The room changes with the window, on rotation, and on a phone when the
   // browser's bars show or hide, which only the visual viewport tells of.
@@ -234,6 +236,9 @@ var Module = (function () {
         paint();
         state.framesDrawn += 1;
         if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
+      },
+      tell(screen, fresh) {
+        ScreenText.tell(screen, fresh);
       },
       ended(exitCode, problem) {
         running = false;
