@@ -175,11 +175,53 @@ TEST_F(SiteCommand, PutsTheReaderBesideTheSiteWithTheSitesIssueInAScript) {
   EXPECT_NE(script.find("\"Vel3.Dat\": \"" + tools::Base64(index) + "\""), std::string::npos);
   EXPECT_NE(script.find("\"Dask1.Bin\": \""), std::string::npos);
   // The name the reader's tab takes.
-  EXPECT_NE(script.find("\"site.toml\": \"" + tools::Base64(tools::IssueTitleFile("Velmora 3")) +
-                        "\""),
+  EXPECT_NE(
+      script.find("\"site.toml\": \"" + tools::Base64(tools::IssueTitleFile("Velmora 3")) + "\""),
+      std::string::npos);
+  EXPECT_NE(ReadFile(site_ / "arti-4.html").find("href=\"reader/index.html#arti/4\""),
             std::string::npos);
-  EXPECT_NE(ReadFile(site_ / "arti-4.html").find("href=\"reader/index.html#arti/4\""), std::string::npos);
   EXPECT_NE(ReadFile(site_ / "index.html").find("href=\"reader/index.html\""), std::string::npos);
+}
+
+TEST_F(SiteCommand, PublishesALinkInTheReadersFolderOnlyWhenItNamesAFileOfThatFolder) {
+  const fs::path reader = WebReader();
+  fs::create_symlink("page.js", reader / "page-link.js");
+  ASSERT_EQ(Run("--reader " + reader.string()), 0) << Err();
+  EXPECT_EQ(ReadFile(site_ / "reader" / "page-link.js"), "page.js");
+
+  work_.Write("secret.txt", "not for the web");
+  fs::create_symlink(work_.path() / "secret.txt", reader / "secret.js");
+  fs::remove_all(site_);
+  EXPECT_EQ(Run("--reader " + reader.string()), 1);
+  EXPECT_NE(Err().find("secret.js is a link to " + (work_.path() / "secret.txt").string() +
+                       ", outside the reader's folder"),
+            std::string::npos)
+      << Err();
+  EXPECT_FALSE(fs::exists(site_));
+}
+
+TEST_F(SiteCommand, NamesTheSiteInTheLettersOfItsTitleAsGiven) {
+  ASSERT_EQ(Run("--no-reader --title 'Café <3'"), 0) << Err();
+  EXPECT_EQ(Title("index.html"), "Café &lt;3");
+  EXPECT_EQ(Title("arti-4.html").substr(Title("arti-4.html").rfind("· ")), "· Café &lt;3");
+}
+
+TEST_F(SiteCommand, ShowsPicturesOfArtInTheirOwnColoursAndTellsThemInWords) {
+  ASSERT_EQ(Run("--no-reader"), 0) << Err();
+  const std::string kiln = ReadFile(site_ / "asc11-6.html");
+  EXPECT_EQ(kiln.find("id=\"look\""), std::string::npos) << "no readable look for a picture";
+  EXPECT_NE(kiln.find("<pre class=\"art picture\" aria-hidden=\"true\">"), std::string::npos);
+  EXPECT_NE(kiln.find("<p class=\"visually-hidden\">A picture in the characters and colours of a "
+                      "text screen, 80 columns by "),
+            std::string::npos)
+      << kiln;
+  EXPECT_NE(kiln.find(" of Vespertine Ink, "), std::string::npos);
+  const std::string article = ReadFile(site_ / "arti-4.html");
+  EXPECT_NE(article.find("<button id=\"look\""), std::string::npos);
+  EXPECT_NE(article.find("<pre class=\"art text\">"), std::string::npos);
+  const std::string style = ReadFile(site_ / "site.css");
+  EXPECT_NE(style.find(".readable .text .f4.b0 {"), std::string::npos);
+  EXPECT_EQ(style.find(".readable .f"), std::string::npos) << "the look leaves pictures alone";
 }
 
 TEST_F(SiteCommand, RefusesAReaderFolderThatIsNoWebReader) {

@@ -49,6 +49,8 @@ ENTRY = {
     "word": "sickly",
     "keys": "Enter Down Enter Down Down Down Enter",
 }
+# A picture of art with a SAUCE record: the ANSI logo of the Kilnborn group.
+KILNBORN_PAGE = "asc11-6.html"
 # Pages axe-core looks at: the contents and two entries.
 AXE_PAGES = ["index.html", ENTRY["page"], "inter-1.html"]
 
@@ -241,6 +243,48 @@ class TheIssueAsAWebSite(unittest.TestCase):
                 )
                 self.assertEqual(self.serious_violations(), [])
                 self.driver.find_element("id", "look").click()
+
+    def test_an_entry_on_a_phone_390_pixels_wide_fits_all_80_columns_without_scrolling_sideways(self):
+        browser.emulate_phone(self.driver, 390, 844)
+        try:
+            for name in [ENTRY["page"], KILNBORN_PAGE]:
+                with self.subTest(page=name):
+                    self.open(name)
+                    widths = self.driver.execute_script(
+                        """
+                        const art = document.querySelector("pre.art");
+                        return [document.documentElement.scrollWidth, innerWidth,
+                                art.scrollWidth, art.parentElement.clientWidth];
+                        """
+                    )
+                    self.measurements[f"phoneWidths {name}"] = widths
+                    page_width, window_width, art_width, frame_width = widths
+                    self.assertLessEqual(page_width, window_width)
+                    self.assertLessEqual(art_width, frame_width)
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+            self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+    def test_readable_colours_change_this_pages_text_and_go_on_only_when_kept(self):
+        self.open(ENTRY["page"])
+        self.driver.execute_script("localStorage.clear()")
+        self.open(ENTRY["page"])
+        self.driver.find_element("id", "look").click()
+        self.assertIn("readable", self.driver.execute_script("return document.documentElement.className"))
+        self.open("arti-5.html")
+        self.assertEqual(self.driver.find_element("id", "look").get_attribute("aria-pressed"), "false")
+        self.driver.find_element("id", "look").click()
+        self.driver.find_element("id", "look-kept").click()
+        self.open(ENTRY["page"])
+        self.assertEqual(self.driver.find_element("id", "look").get_attribute("aria-pressed"), "true")
+        # Dark red stays dark red in the picture of the Kilnborn logo.
+        self.open(KILNBORN_PAGE)
+        reds = self.driver.execute_script(
+            'return [...document.querySelectorAll("pre.art .f4")].map((span) => getComputedStyle(span).color)'
+        )
+        self.assertGreater(len(reds), 0)
+        self.assertEqual(set(reds), {VGA_COLOURS[4]})
+        self.driver.execute_script("localStorage.clear()")
 
     def test_the_site_with_the_reader_is_at_most_1_5_mb_gzipped(self):
         gzipped = 0

@@ -13,10 +13,10 @@
 #include "tools/pack/issue_build.h"
 #include "tools/pack/issue_contents.h"
 #include "tools/pack/issue_folder.h"
+#include "tools/pack/issue_render.h"
 #include "tools/pack/issue_script.h"
 #include "tools/pack/issue_title.h"
 #include "tools/pack/manifest.h"
-#include "tools/pack/issue_render.h"
 #include "tools/pack/site_files.h"
 #include "tools/pack/site_html.h"
 #include "tools/pack/web_font.h"
@@ -61,10 +61,26 @@ bool IsIssueFile(const fs::path& file) {
 // from being taken into memory.
 constexpr std::size_t kMostReaderFileBytes = 256 * 1024 * 1024;
 
+// A link in the reader's folder is published only when it names a file of
+// that folder: one that leads out of it would publish whatever it points at.
+void RefuseLinkOutOfReader(const fs::path& reader, const fs::directory_entry& file) {
+  if (!file.is_symlink())
+    return;
+  const fs::path folder = fs::canonical(reader);
+  const fs::path target = fs::weakly_canonical(file.path());
+  const fs::path inside = target.lexically_relative(folder);
+  if (inside.empty() || *inside.begin() == "..") {
+    throw std::runtime_error(file.path().string() + " is a link to " + target.string() +
+                             ", outside the reader's folder " + folder.string() +
+                             ": a site publishes only the files of that folder");
+  }
+}
+
 void CopyReader(const fs::path& reader, const StagedFolder& staged) {
   for (const fs::directory_entry& file : fs::directory_iterator(reader)) {
     if (!file.is_regular_file() || IsIssueFile(file.path()))
       continue;
+    RefuseLinkOutOfReader(reader, file);
     const frontends::BoundedRead read = ReadIssueFile(file.path(), kMostReaderFileBytes);
     if (!read.bytes)
       throw std::runtime_error("cannot read " + file.path().string() + ": " + read.fault);
@@ -106,13 +122,13 @@ MadeFolder SiteOfIssue(const fs::path& folder, const fs::path& out, const SiteOp
       [&](const std::vector<IssueEntry>& entries, const StagedFolder& staged) {
         staged.write_file("index.html", IndexPage(title, entries, links));
         for (std::size_t index = 0; index < entries.size(); ++index) {
-          staged.write_file(EntryPageName(entries[index]),
-                            EntryPage(title, entries, index, links));
+          staged.write_file(EntryPageName(entries[index]), EntryPage(title, entries, index, links));
           WriteScreen(entries[index], staged);
         }
         // A script, which the contents page loads also from a disk.
-        staged.write_file(kSearchIndexName, "// The contents page's search index.\nvel3SearchIndex(" +
-                                                SearchIndex(entries) + ");\n");
+        staged.write_file(kSearchIndexName,
+                          "// The contents page's search index.\nvel3SearchIndex(" +
+                              SearchIndex(entries) + ");\n");
         staged.write_file("site.css", std::string(kSiteStyle) + "\n" + FontRules() +
                                           ColourRules(ModeThreeColours()));
         staged.write_file(kFontName,
@@ -134,8 +150,7 @@ MadeFolder SiteOfIssue(const fs::path& folder, const fs::path& out, const SiteOp
 class BuiltIssue {
  public:
   BuiltIssue()
-      : folder_(fs::temp_directory_path() /
-                ("vel3-pack-site-" + std::to_string(::getpid()))) {
+      : folder_(fs::temp_directory_path() / ("vel3-pack-site-" + std::to_string(::getpid()))) {
     fs::remove_all(folder_);
   }
   ~BuiltIssue() {

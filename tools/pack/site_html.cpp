@@ -157,7 +157,50 @@ std::string ReaderAddress(const IssueEntry& entry) {
   return std::string(kReaderPage) + "#" + entry.key + "/" + std::to_string(entry.item);
 }
 
+// A picture's description names its words up to about this many; the rest
+// is drawing more often than not.
+constexpr std::size_t kMostDescribedWords = 40;
+// The magazine's gallery of art (its fourth section).
+constexpr std::string_view kArtSectionKey = "asc11";
+
 }  // namespace
+
+std::string HtmlOfUtf8(std::string_view utf8) {
+  std::string html;
+  for (const char c : utf8) {
+    if (c == '&' || c == '<' || c == '>' || c == '"') {
+      AppendHtmlCharacter(html, static_cast<std::uint8_t>(c));
+    } else {
+      html += c;
+    }
+  }
+  return html;
+}
+
+bool IsArtPiece(const IssueEntry& entry) {
+  return entry.key == kArtSectionKey || entry.sauce.has_value();
+}
+
+std::string ArtDescription(const IssueEntry& entry) {
+  std::string text = "A picture in the characters and colours of a text screen, 80 columns by " +
+                     std::to_string(entry.shown_rows) + " rows: " + HtmlText(entry.title) + " by " +
+                     HtmlText(entry.author);
+  if (entry.sauce && !entry.sauce->group.empty())
+    text += " of " + HtmlText(entry.sauce->group);
+  text += ", " + HtmlText(entry.description) + ".";
+  std::string words;
+  std::size_t count = 0;
+  for (std::size_t row = 0; row < entry.shown_rows && count < kMostDescribedWords; ++row) {
+    const std::string line = machine::RowText(entry.rows[row]);
+    if (line.empty())
+      continue;
+    words += (words.empty() ? "" : " ") + line;
+    count += static_cast<std::size_t>(std::count(line.begin(), line.end(), ' ')) + 1;
+  }
+  if (!words.empty())
+    text += " The words in it: " + HtmlOfUtf8(words) + ".";
+  return text;
+}
 
 std::string HtmlText(std::string_view cp437) {
   std::string html;
@@ -199,15 +242,16 @@ std::string ColourRules(const std::array<std::uint32_t, 16>& colours) {
              "; }\n";
   }
   rules +=
-      "/* The readable look: every foreground that stands out from its background by less "
-      "than 4.5 to 1 brought far enough towards white or black. */\n";
+      "/* The readable look of text articles (pictures of art keep their colours): every "
+      "foreground that stands out from its background by less than 4.5 to 1 brought far "
+      "enough towards white or black. */\n";
   for (std::size_t background = 0; background < kBackgrounds; ++background) {
     for (std::size_t foreground = 0; foreground < colours.size(); ++foreground) {
       if (foreground == background)
         continue;  // blanks, or text drawn not to be seen
       const std::uint32_t readable = ReadableColour(colours[foreground], colours[background]);
       if (readable != colours[foreground]) {
-        rules += std::string(".readable .f") + hex[foreground] + ".b" + hex[background] +
+        rules += std::string(".readable .text .f") + hex[foreground] + ".b" + hex[background] +
                  " { color: #" + Hex6(readable) + "; }\n";
       }
     }
@@ -234,15 +278,13 @@ std::string ScreenPictureName(const IssueEntry& entry) {
 
 std::string IndexPage(std::string_view issue_title, const std::vector<IssueEntry>& entries,
                       SiteLinks links) {
-  const std::string title = HtmlText(issue_title);
+  const std::string title = HtmlOfUtf8(issue_title);
   std::string html = PageHead(title, "Every article of " + title + ", to read, search and link.");
   html += "<main>\n<h1>" + title + "</h1>\n";
   if (links.reader) {
-    html +=
-        "<p class=\"reader\"><a href=\"" +
-        std::string(kReaderPage) +
-        "\">Read the issue in the magazine's own "
-        "reader</a> (it runs in the page; the keys are those of a PC)</p>\n";
+    html += "<p class=\"reader\"><a href=\"" + std::string(kReaderPage) +
+            "\">Read the issue in the magazine's own "
+            "reader</a> (it runs in the page; the keys are those of a PC)</p>\n";
   }
   html +=
       "<div class=\"search\">\n<form id=\"search\" role=\"search\" action=\"#\">\n"
@@ -284,10 +326,10 @@ std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry
   // Before the page is drawn, so that a reader who chose the readable look
   // never sees the other.
   std::string html =
-      PageHead(title + " by " + HtmlText(entry.author) + " · " + HtmlText(issue_title),
+      PageHead(title + " by " + HtmlText(entry.author) + " · " + HtmlOfUtf8(issue_title),
                HtmlText(entry.description), "<script src=\"look.js\"></script>\n");
-  html += "<nav aria-label=\"Issue\">\n<ul>\n<li><a href=\"index.html\">" + HtmlText(issue_title) +
-          ": contents</a></li>\n";
+  html += "<nav aria-label=\"Issue\">\n<ul>\n<li><a href=\"index.html\">" +
+          HtmlOfUtf8(issue_title) + ": contents</a></li>\n";
   if (index > 0) {
     html += "<li><a rel=\"prev\" href=\"" + EntryPageName(entries[index - 1]) +
             "\">Previous: " + HtmlText(entries[index - 1].title) + "</a></li>\n";
@@ -300,18 +342,33 @@ std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry
     html += "<li><a class=\"reader\" href=\"" + ReaderAddress(entry) +
             "\">Open it in the reader</a></li>\n";
   }
-  html +=
-      "<li><button id=\"look\" type=\"button\" aria-pressed=\"false\">Readable "
-      "colours</button></li>\n";
+  const bool art = IsArtPiece(entry);
+  if (!art) {
+    html +=
+        "<li><button id=\"look\" type=\"button\" aria-pressed=\"false\">Readable "
+        "colours</button> <label><input id=\"look-kept\" type=\"checkbox\"> on every "
+        "page</label></li>\n";
+  }
   html += "</ul>\n</nav>\n<main>\n<h1>" + title + "</h1>\n<p class=\"byline\">by " +
           HtmlText(entry.author) + ", in <a href=\"index.html#" + entry.key + "\">" + section +
           "</a></p>\n<p class=\"description\">" + HtmlText(entry.description) + "</p>\n";
-  // A narrow window scrolls the 80 columns sideways, which keys do too once
-  // the frame around them can take the focus.
-  html +=
-      "<h2 id=\"article\" class=\"visually-hidden\">The article</h2>\n<div class=\"art-frame\" "
-      "role=\"region\" aria-labelledby=\"article\" tabindex=\"0\"><pre class=\"art\">" +
-      ArtLines(std::span(entry.rows).first(entry.shown_rows)) + "</pre></div>\n";
+  const std::string lines = ArtLines(std::span(entry.rows).first(entry.shown_rows));
+  if (art) {
+    // Screen readers get the picture told in words rather than its cells.
+    html +=
+        "<h2 id=\"article\" class=\"visually-hidden\">The picture</h2>\n<p "
+        "class=\"visually-hidden\">" +
+        ArtDescription(entry) +
+        "</p>\n<div class=\"art-frame\"><pre class=\"art picture\" "
+        "aria-hidden=\"true\">" +
+        lines + "</pre></div>\n";
+  } else {
+    html +=
+        "<h2 id=\"article\" class=\"visually-hidden\">The article</h2>\n<div "
+        "class=\"art-frame\" role=\"region\" aria-labelledby=\"article\"><pre class=\"art "
+        "text\">" +
+        lines + "</pre></div>\n";
+  }
   html += "<h2>The first screen in the magazine</h2>\n<img class=\"screen\" src=\"" +
           ScreenPictureName(entry) +
           "\" width=\"720\" height=\"400\" loading=\"lazy\" alt=\"The first screen of " + title +
@@ -339,7 +396,8 @@ std::string SearchIndex(const std::vector<IssueEntry>& entries) {
             ",\"title\":" + QuotedString(Utf8Text(entry.title)) +
             ",\"author\":" + QuotedString(Utf8Text(entry.author)) +
             ",\"section\":" + QuotedString(SectionName(entry.menu_item)) +
-            ",\"words\":" + QuotedString(listed) + "}" + (index + 1 < entries.size() ? ",\n" : "\n");
+            ",\"words\":" + QuotedString(listed) + "}" +
+            (index + 1 < entries.size() ? ",\n" : "\n");
   }
   return json + "]\n";
 }

@@ -20,6 +20,19 @@ namespace vel3::tools {
 // characters HTML gives a meaning escaped.
 std::string HtmlText(std::string_view cp437);
 
+// UTF-8 text (the issue's title as given) for HTML: the characters HTML
+// gives a meaning escaped, every other byte as it is.
+std::string HtmlOfUtf8(std::string_view utf8);
+
+// Whether an entry is a picture (the gallery's, or art whose source kept its
+// SAUCE record) rather than an article: its page then shows it in its own
+// colours always, and tells screen readers what it is instead of its cells.
+bool IsArtPiece(const IssueEntry& entry);
+
+// A picture of art in words, for those who cannot see it: its size, title,
+// author, group, description and the words written in it (HTML).
+std::string ArtDescription(const IssueEntry& entry);
+
 // The rows as lines of a <pre>: runs of cells of one attribute in a span of
 // classes fN (foreground, hex digit), bN (background) and k (blink), box
 // lines, blocks and shades in spans of their own that screen readers pass

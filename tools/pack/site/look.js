@@ -1,7 +1,9 @@
-// The look of an entry's article: the magazine's own colours, or readable
-// ones, in which every dim text colour is brightened until it stands out
-// from its background as far as WCAG asks (4.5 to 1). The choice is kept for
-// the next page; a browser that asks for more contrast starts readable.
+// The look of a text article: the magazine's own colours, or readable ones,
+// in which every dim text colour is brightened until it stands out from its
+// background as far as WCAG asks (4.5 to 1); pictures of art keep theirs.
+// The button changes this page; the look goes on to the next pages only when
+// the reader ticks "on every page", or when the browser asks for more
+// contrast.
 "use strict";
 
 (function () {
@@ -14,6 +16,14 @@
       return null;
     }
   }
+  function store(look) {
+    try {
+      if (look === null) localStorage.removeItem(kKey);
+      else localStorage.setItem(kKey, look);
+    } catch {
+      // a private window may keep nothing; the look still changes
+    }
+  }
   function apply(readable) {
     root.classList.toggle("readable", readable);
     const button = document.getElementById("look");
@@ -24,15 +34,15 @@
 
   document.addEventListener("DOMContentLoaded", () => {
     const button = document.getElementById("look");
+    const kept = document.getElementById("look-kept");
+    if (!button || !kept) return;
     apply(root.classList.contains("readable"));
+    kept.checked = stored() !== null;
+    const lookNow = () => (root.classList.contains("readable") ? "readable" : "magazine");
     button.addEventListener("click", () => {
-      const readable = !root.classList.contains("readable");
-      apply(readable);
-      try {
-        localStorage.setItem(kKey, readable ? "readable" : "magazine");
-      } catch {
-        // a private window may keep nothing; the look still changes
-      }
+      apply(!root.classList.contains("readable"));
+      if (kept.checked) store(lookNow());
     });
+    kept.addEventListener("change", () => store(kept.checked ? lookNow() : null));
   });
 })();
