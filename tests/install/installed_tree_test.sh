@@ -62,6 +62,18 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/vel3" --frontend window </dev/nul
 [[ $status == 64 ]] && ! grep -q "cannot load" "$work/window.err" ||
   fail "the installed vel3 did not load its window module (status $status): $(cat "$work/window.err")"
 
+# The packages' split (dist/debian): the component vel3-video is the video
+# writer alone, and the component vel3 is all the rest.
+cmake --install "$build" --prefix "$work/video" --component vel3-video >/dev/null
+video_files=$(cd "$work/video" && find . -type f)
+[[ $video_files == */vel3/vel3-video.so && $video_files != *$'\n'* ]] ||
+  fail "the component vel3-video holds $(echo $video_files), not the video writer alone"
+cmake --install "$build" --prefix "$work/reader" --component vel3 >/dev/null
+[[ -x $work/reader/bin/vel3 && -z $(find "$work/reader" -name vel3-video.so) ]] ||
+  fail "the component vel3 lacks vel3 or holds the video writer"
+[[ $(cd "$work/reader" && find . -type f | wc -l) == $(($(cd "$prefix" && find . -type f | wc -l) - 1)) ]] ||
+  fail "the components vel3 and vel3-video do not hold the whole install"
+
 "$prefix/bin/vel3-pack" check "$prefix/share/vel3/issue"
 [[ -z $(ls -A "$work/empty" | grep -v '\.bin$') ]] || fail "the runs left files in the current folder"
 echo "installed_tree: $prefix reads its own issue"
