@@ -18,8 +18,8 @@
 namespace {
 
 // 25 rows of blocks, shades and words in every colour, as articles hold them.
-const vel3::machine::FrameImage& TextArtScreen() {
-  static const std::unique_ptr<vel3::machine::FrameImage> image = [] {
+const std::vector<vel3::tools::TextArtRow>& TextArtRows() {
+  static const std::vector<vel3::tools::TextArtRow> rows = [] {
     std::string source;
     for (int row = 0; row < 25; ++row) {
       for (int cell = 0; cell < 8; ++cell) {
@@ -29,13 +29,30 @@ const vel3::machine::FrameImage& TextArtScreen() {
       }
       source += "\n";
     }
+    return vel3::tools::ConvertTextArt(source, "bench");
+  }();
+  return rows;
+}
+
+const vel3::machine::FrameImage& TextArtScreen() {
+  static const std::unique_ptr<vel3::machine::FrameImage> image = [] {
     auto frame = std::make_unique<vel3::machine::FrameImage>();
-    vel3::tools::RenderTextArt(vel3::tools::ConvertTextArt(source, "bench"),
-                               vel3::tools::RenderFont::kMagazine, frame->rgba);
+    vel3::tools::RenderTextArt(TextArtRows(), vel3::tools::RenderFont::kMagazine, frame->rgba);
     return frame;
   }();
   return *image;
 }
+
+// What the tools do before encoding: a machine set up with the rows on its
+// screen in the magazine's font, and its picture drawn.
+void DrawingTheScreen(benchmark::State& state) {
+  auto frame = std::make_unique<vel3::machine::FrameImage>();
+  for (auto _ : state) {
+    vel3::tools::RenderTextArt(TextArtRows(), vel3::tools::RenderFont::kMagazine, frame->rgba);
+    benchmark::DoNotOptimize(frame->rgba.data());
+  }
+}
+BENCHMARK(DrawingTheScreen)->Unit(benchmark::kMillisecond);
 
 void PaletteImage(benchmark::State& state) {
   const vel3::machine::FrameImage& frame = TextArtScreen();

@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,9 @@ std::vector<std::uint8_t> Picture(int colours, bool one_translucent_pixel) {
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       const int colour = (x + (y / 2) * kWidth) % colours;
-      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(colour & 0xFF),
-                               static_cast<std::uint8_t>(colour >> 8),
-                               static_cast<std::uint8_t>(255 - (colour & 0xFF)), 0xFF});
+      rgba.insert(rgba.end(),
+                  {static_cast<std::uint8_t>(colour & 0xFF), static_cast<std::uint8_t>(colour >> 8),
+                   static_cast<std::uint8_t>(255 - (colour & 0xFF)), 0xFF});
     }
   }
   if (colours > kWidth * kHeight / 2)
@@ -110,6 +111,44 @@ TEST(IndexedPngEncoding, ThePaletteHoldsTheColoursUsedAndThePixelsComeBack) {
   EXPECT_EQ(png[24], 2);
   EXPECT_EQ(png[25], PNG_COLOR_TYPE_PALETTE);
   EXPECT_EQ(Decoded(png), rgba);
+}
+
+// Rows are filtered one way for art whose rows repeat those above and
+// another for noise; either way the file holds the pixels exactly.
+TEST(IndexedPngEncoding, RepeatingRowsAndNoiseAlikeDecodeToTheirPixels) {
+  std::vector<std::uint32_t> colours;
+  for (std::uint32_t colour = 0; colour < 16; ++colour)
+    colours.push_back(0xFF000000u | colour * 0x0F0D0Bu);
+  std::uint32_t noise = 31;
+  const std::pair<const char*, std::function<std::uint8_t(int, int)>> pictures[] = {
+      {"repeating rows",
+       [](int x, int y) { return static_cast<std::uint8_t>((x / 9 + y / 16) % 16); }},
+      {"noise",
+       [&noise](int, int) {
+         noise = noise * 1664525u + 1013904223u;
+         return static_cast<std::uint8_t>(noise >> 28);
+       }},
+  };
+  for (const auto& [name, index_at] : pictures) {
+    SCOPED_TRACE(name);
+    constexpr int kPictureWidth = 720;
+    constexpr int kPictureHeight = 400;
+    std::vector<std::uint8_t> indices;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < kPictureHeight; ++y) {
+      for (int x = 0; x < kPictureWidth; ++x) {
+        const std::uint8_t index = index_at(x, y);
+        indices.push_back(index);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&colours[index]);
+        rgba.insert(rgba.end(), bytes, bytes + 4);
+      }
+    }
+    std::string error;
+    const std::vector<std::uint8_t> png =
+        EncodeIndexedPng(kPictureWidth, kPictureHeight, indices, colours, error);
+    ASSERT_FALSE(png.empty()) << error;
+    EXPECT_EQ(Decoded(png), rgba);
+  }
 }
 
 TEST(IndexedPngEncoding, AnIndexPastTheColoursIsRefused) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "frontends/files/output_file.h"
+#include "frontends/png/palette_png.h"
 
 namespace vel3::frontends {
 namespace {
@@ -145,7 +146,7 @@ void NoFlush(png_structp) {}
 // A palette image of the colours the indices use, in index order.
 struct Palette {
   IndexMap entries{};
-  std::vector<png_color> colours;
+  std::vector<PaletteColour> colours;
   int bits = 8;
 };
 using UsedColours = std::array<bool, kMostPaletteColours>;
@@ -176,16 +177,12 @@ std::optional<Palette> PaletteOfUsed(std::span<const std::uint8_t> indices,
   return PaletteOf(colours, used);
 }
 
-// Everything the encoder holds lives here, outside the frames libpng jumps
-// out of when it fails.
+// Everything the encoder of true-colour images holds lives here, outside the
+// frames libpng jumps out of when it fails.
 struct Encoding {
   png_structp png = nullptr;
   png_infop info = nullptr;
   std::vector<std::uint8_t> out;
-  // A palette image's row as packed, and the one before it.
-  std::vector<std::uint8_t> row;
-  std::vector<std::uint8_t> row_above;
-  Palette palette;
   std::string failure;
 };
 
@@ -196,78 +193,20 @@ struct Encoding {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-void WriteHeader(Encoding& e, int width, int height, int bits, int colour_type) {
+void WriteHeader(Encoding& e, int width, int height, int colour_type) {
   png_set_write_fn(e.png, &e.out, AppendToVector, NoFlush);
-  png_set_IHDR(e.png, e.info, width, height, bits, colour_type, PNG_INTERLACE_NONE,
+  png_set_IHDR(e.png, e.info, width, height, 8, colour_type, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (colour_type == PNG_COLOR_TYPE_PALETTE) {
-    png_set_PLTE(e.png, e.info, e.palette.colours.data(),
-                 static_cast<int>(e.palette.colours.size()));
-    // Every index is one of the palette's by construction: libpng need not
-    // unpack each row to check.
-    png_set_check_for_invalid_index(e.png, 0);
-    // Each row is written with one of these two (WritePaletteImage).
-    png_set_filter(e.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_UP);
-  }
-  // Deflate at level 3 takes about half the time of zlib's default (6) on a
-  // screen of text, for files about a third larger: a few kilobytes a screen.
+  // Deflate at level 3 takes about half the time of zlib's default (6), for
+  // files about a third larger.
   png_set_compression_level(e.png, 3);
   png_set_sRGB(e.png, e.info, PNG_sRGB_INTENT_PERCEPTUAL);
   png_write_info(e.png, e.info);
 }
 
-// How far a filtered row's bytes are from zero, read as signed: the smaller,
-// the better it deflates, as a rule of thumb.
-unsigned DistanceFromZero(std::uint8_t byte) {
-  return std::min(byte, static_cast<std::uint8_t>(-byte));
-}
-
-// Whether subtracting the row above leaves `row` nearer zero than it is; the
-// choice libpng makes between the two filters, made here in one pass.
-bool UpFilterIsNearer(std::span<const std::uint8_t> row, std::span<const std::uint8_t> above) {
-  unsigned none = 0;
-  unsigned up = 0;
-  // In blocks of a fixed size, which the compiler does many bytes at a time.
-  constexpr std::size_t kBlock = 16;
-  std::size_t at = 0;
-  for (; at + kBlock <= row.size(); at += kBlock) {
-    for (std::size_t k = at; k < at + kBlock; ++k) {
-      none += DistanceFromZero(row[k]);
-      up += DistanceFromZero(static_cast<std::uint8_t>(row[k] - above[k]));
-    }
-  }
-  for (; at < row.size(); ++at) {
-    none += DistanceFromZero(row[at]);
-    up += DistanceFromZero(static_cast<std::uint8_t>(row[at] - above[at]));
-  }
-  return up < none;
-}
-
-// Writes the whole file into `e.out`; libpng jumps back to the caller's
-// setjmp on failure.
-void WritePaletteImage(Encoding& e, int width, int height, std::span<const std::uint8_t> indices) {
-  WriteHeader(e, width, height, e.palette.bits, PNG_COLOR_TYPE_PALETTE);
-  const auto row_pixels = static_cast<std::size_t>(width);
-  for (int y = 0; y < height; ++y) {
-    PackRow(&indices[y * row_pixels], row_pixels, e.palette.entries, e.palette.bits,
-            e.row.data());
-    // Where rows of art repeat the colours of the row above, subtracting
-    // that row makes a file a third smaller; on other screens it costs a few
-    // per cent. The first row is written with both filters named, so that
-    // libpng keeps the row above for the rest.
-    if (y > 0) {
-      const bool up = UpFilterIsNearer(e.row, e.row_above);
-      png_set_filter(e.png, PNG_FILTER_TYPE_BASE, up ? PNG_FILTER_UP : PNG_FILTER_NONE);
-    }
-    png_write_row(e.png, e.row.data());
-    std::swap(e.row, e.row_above);
-  }
-  png_write_end(e.png, e.info);
-}
-
 void WriteTrueColourImage(Encoding& e, int width, int height, std::span<const std::uint8_t> rgba,
                           bool opaque) {
-  WriteHeader(e, width, height, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA);
+  WriteHeader(e, width, height, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA);
   if (opaque) {
     // Alpha is dropped on the way out.
     png_set_filler(e.png, 0, PNG_FILLER_AFTER);
@@ -303,13 +242,16 @@ std::vector<std::uint8_t> Encode(Encoding& e, std::string& error, Write write) {
 }
 
 std::vector<std::uint8_t> EncodePalette(int width, int height,
-                                        std::span<const std::uint8_t> indices, Palette palette,
-                                        std::string& error) {
-  Encoding e;
-  e.palette = std::move(palette);
-  e.row.resize((static_cast<std::size_t>(width) * e.palette.bits + 7) / 8);
-  e.row_above.resize(e.row.size());
-  return Encode(e, error, [&] { WritePaletteImage(e, width, height, indices); });
+                                        std::span<const std::uint8_t> indices,
+                                        const Palette& palette, std::string& error) {
+  const auto row_pixels = static_cast<std::size_t>(width);
+  const std::size_t row_bytes = (row_pixels * palette.bits + 7) / 8;
+  std::vector<std::uint8_t> rows(row_bytes * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    PackRow(&indices[y * row_pixels], row_pixels, palette.entries, palette.bits,
+            &rows[y * row_bytes]);
+  }
+  return PalettePngFile(width, height, palette.bits, rows, palette.colours, error);
 }
 
 std::string WriteEncoded(const std::filesystem::path& path,
@@ -357,7 +299,7 @@ std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
     error = "a pixel's colour index is past the end of its colours";
     return {};
   }
-  return EncodePalette(width, height, indices, std::move(*palette), error);
+  return EncodePalette(width, height, indices, *palette, error);
 }
 
 std::string WritePng(const std::filesystem::path& path, int width, int height,
