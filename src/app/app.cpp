@@ -18,9 +18,6 @@
 namespace vel3::app {
 namespace {
 
-// A key script longer than this is no script a person wrote.
-constexpr std::size_t kMostKeyScriptBytes = 1024 * 1024;
-
 // The key script text, from the command line or its file; nullopt (with a
 // message) when the file cannot be read. A pipe is read as well as a file.
 std::optional<std::string> KeyScriptText(const CommandLine& command_line) {
@@ -28,8 +25,9 @@ std::optional<std::string> KeyScriptText(const CommandLine& command_line) {
     return *command_line.keys;
   if (!command_line.keys_file)
     return std::string();
-  frontends::BoundedRead read = frontends::ReadBoundedFile(
-      *command_line.keys_file, kMostKeyScriptBytes, frontends::AcceptedFiles::kAnyReadable);
+  frontends::BoundedRead read =
+      frontends::ReadBoundedFile(*command_line.keys_file, frontends::kMostKeyScriptBytes,
+                                 frontends::AcceptedFiles::kAnyReadable);
   if (!read.bytes) {
     std::cerr << "vel3: cannot read the key script " << command_line.keys_file->string() << ": "
               << read.fault << '\n';

@@ -117,5 +117,20 @@ TEST(BinaryTextImport, RowsOfOneHundredSixtyBytesImportAsTheyAre) {
   EXPECT_TRUE(cropped.ice_colours);
 }
 
+// The importers read at most 4096 rows, binary text as much as the others.
+TEST(BinaryTextImport, RowsPastTheMostReadAreRefused) {
+  const std::vector<std::uint8_t> most(160 * static_cast<std::size_t>(kMostArtRows), 'm');
+  EXPECT_EQ(ImportBinaryText(most, "most.bin", WideArt::kRefuse).rows.size(), 4096u);
+  std::vector<std::uint8_t> more = most;
+  more.resize(most.size() + 160, 'm');
+  try {
+    ImportBinaryText(more, "more.bin", WideArt::kRefuse);
+    ADD_FAILURE() << "4097 rows imported";
+  } catch (const TextArtError& error) {
+    EXPECT_EQ(error.message(), "its 4097 rows are more than the 4096 read");
+    EXPECT_EQ(error.line(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace vel3::tools

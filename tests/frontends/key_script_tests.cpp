@@ -198,9 +198,32 @@ TEST(ScriptedKeys, DelaysBeyondTheEndOfMachineTimeNeverComeDue) {
       script += " +4294967295 'b'";
     ScriptedKeys keys(ParseKeyScript(script));
     machine::Keyboard keyboard;
-    keys.type_due_keys(kLastMoment, keyboard);
+    // As the program reads them, a buffer at a time.
+    for (bool typing = true; typing;) {
+      keys.type_due_keys(kLastMoment, keyboard);
+      typing = !Typed(keyboard).empty();
+    }
     EXPECT_EQ(keys.used_up(), all_typed);
   }
+}
+
+// At the end of machine time the 16 keys left are all due at once: the
+// buffer takes 15, and the last waits for room instead of being lost.
+TEST(ScriptedKeys, KeysDueWhileTheBufferIsFullWaitForRoom) {
+  std::string script;
+  for (int key = 0; key < 2163; ++key)
+    script += " +4294967295 'b'";
+  ScriptedKeys keys(ParseKeyScript(script));
+  machine::Keyboard keyboard;
+  machine::MachineTime now = 0;
+  std::size_t typed = 0;
+  while (!keys.used_up()) {
+    now = keys.wait_for_key(now, keyboard, machine::KeyWait::kBlocking);
+    keys.type_due_keys(now, keyboard);
+    EXPECT_LE(keyboard.size(), machine::Keyboard::kCapacity);
+    typed += Typed(keyboard).size();
+  }
+  EXPECT_EQ(typed, 2163u);
 }
 
 TEST(ScriptedKeys, CtrlBreakCallsTheBreakHook) {

@@ -21,13 +21,14 @@
 #include "tools/ansi/ansi_compat.h"
 #include "tools/ansi/binary_art.h"
 #include "tools/ansi/sauce.h"
+#include "tools/textart/text_art.h"
 
 namespace {
 
 using vel3::fuzz::Require;
 
 const std::string kName = "fuzzed.ans";
-constexpr std::size_t kMostRows = 4096;
+constexpr auto kMostRows = static_cast<std::size_t>(vel3::tools::kMostArtRows);
 
 void CheckSauce(std::span<const std::uint8_t> bytes) {
   const vel3::tools::SauceSplit split = vel3::tools::SplitSauce(bytes);
@@ -81,6 +82,12 @@ int LinesOf(std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace
+
+// A scene-art source as vel3-pack reads it.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  vel3::fuzz::FuzzInputsUpTo(vel3::tools::kMostSourceBytes, argc, argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);

@@ -135,4 +135,19 @@ void Violated(const std::string& what) {
   std::abort();
 }
 
+void FuzzInputsUpTo(std::size_t most_bytes, int* argc, char*** argv) {
+  static std::vector<char*> arguments;
+  static std::string max_len;
+  arguments.assign(*argv, *argv + *argc);
+  for (char* argument : arguments) {
+    if (std::string_view(argument).starts_with("-max_len="))
+      return;
+  }
+  max_len = "-max_len=" + std::to_string(most_bytes);
+  arguments.push_back(max_len.data());
+  arguments.push_back(nullptr);
+  *argc = static_cast<int>(arguments.size()) - 1;
+  *argv = arguments.data();
+}
+
 }  // namespace vel3::fuzz

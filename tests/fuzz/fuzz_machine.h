@@ -7,6 +7,7 @@
 // program globals, no open file and an empty keyboard buffer; the adapter
 // keeps what the run before left in it, as a PC does between programs.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,12 @@ void RemoveFile(std::string_view name);
 // Runs routine as the program, typing keys whenever it waits for one.
 FuzzOutcome RunFuzzProgram(const std::function<void()>& routine,
                            std::vector<frontends::ScriptedKey> keys = {});
+
+// Has libFuzzer try inputs up to `most_bytes` long, the most the tools
+// accept of what the target reads, unless its command line gives -max_len:
+// to be called from LLVMFuzzerInitialize, which sees the command line before
+// libFuzzer reads it.
+void FuzzInputsUpTo(std::size_t most_bytes, int* argc, char*** argv);
 
 // Stops the process with a message when a property of the run does not hold,
 // so that the fuzzer keeps the input.

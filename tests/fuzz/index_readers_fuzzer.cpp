@@ -20,10 +20,12 @@
 #include <string_view>
 
 #include "content/index_readers.h"
+#include "fuzz_machine.h"
 #include "index_model.h"
 #include "program_end_checks.h"
 #include "shell/mag_state.h"
 #include "shell/section_table.h"
+#include "tools/pack/issue_folder.h"
 
 namespace {
 
@@ -64,6 +66,12 @@ void RequireStringsWithinCapacity(const MagStateRecord& state) {
 }
 
 }  // namespace
+
+// The header bytes, a key, and an index as vel3-pack check reads it.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  vel3::fuzz::FuzzInputsUpTo(vel3::tools::kMostIndexBytes + 4 + 20, argc, argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < kHeaderBytes)

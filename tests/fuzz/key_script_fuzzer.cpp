@@ -127,6 +127,12 @@ void CheckTyping(const std::vector<ScriptedKey>& keys) {
 
 }  // namespace
 
+// A key script as vel3 reads it from a file.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  vel3::fuzz::FuzzInputsUpTo(vel3::frontends::kMostKeyScriptBytes, argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view script(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string_view> tokens = Tokens(script);

@@ -52,6 +52,12 @@ std::string Listed(const vel3::tools::Findings& findings) {
 
 }  // namespace
 
+// A manifest as vel3-pack reads it.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  vel3::fuzz::FuzzInputsUpTo(vel3::tools::kMostManifestBytes, argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const Scratch scratch;
   const fs::path manifest = scratch.source / vel3::tools::kManifestName;

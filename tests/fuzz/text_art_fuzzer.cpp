@@ -58,6 +58,12 @@ void CheckPlainRows(std::string_view source, const std::vector<vel3::tools::Text
 
 }  // namespace
 
+// A text-art source as vel3-pack and vel3-textart read it.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  vel3::fuzz::FuzzInputsUpTo(vel3::tools::kMostSourceBytes, argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view source(reinterpret_cast<const char*>(data), size);
   std::vector<vel3::tools::TextArtRow> rows;

@@ -31,8 +31,10 @@
 
 #include "content/article_viewer.h"
 #include "content/content_file_table.h"
+#include "fuzz_machine.h"
 #include "platform/video_memory.h"
 #include "program_end_checks.h"
+#include "tools/pack/issue_folder.h"
 
 namespace {
 
@@ -160,6 +162,13 @@ std::string ContentOf(std::string_view content, std::uint8_t flags, std::uint8_t
 }
 
 }  // namespace
+
+// The header bytes, a title, an author, the keys, and a content file as vel3-pack check
+// reads it.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  vel3::fuzz::FuzzInputsUpTo(vel3::tools::kMostContentFileBytes + 6 + 2 * 31 + 16, argc, argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < kHeaderBytes)

@@ -14,7 +14,6 @@ constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kEndOfText = 0x1A;
 constexpr int kTabWidth = 8;
 // Far more than any art needs; a cursor move past it is a broken file.
-constexpr int kMaxRows = 4096;
 constexpr int kMaxParameters = 16;
 constexpr std::uint8_t kBright = 0x08;
 
@@ -68,8 +67,8 @@ class Canvas {
   }
   void Tab() { SetColumn(std::min(width_ - 1, (column_ / kTabWidth + 1) * kTabWidth)); }
   void MoveTo(int row) {
-    if (row >= kMaxRows)
-      Fail("the cursor moves past row " + std::to_string(kMaxRows));
+    if (row >= kMostArtRows)
+      Fail("the cursor moves past row " + std::to_string(kMostArtRows));
     row_ = std::max(0, row);
   }
   // Reaching the margin wraps to the start of the next row at once.

@@ -36,6 +36,9 @@ namespace vel3::tools {
 // The widest art drawn (SAUCE or XBin width); anything wider is a broken
 // record rather than a picture.
 inline constexpr int kMostArtColumns = 1024;
+// The longest art read, in rows, whatever its format: sixteen times the
+// viewer's longest entry, enough for any split into entries.
+inline constexpr int kMostArtRows = 4096;
 
 // What to do with art wider than the screen's 80 columns.
 enum class WideArt {

@@ -21,7 +21,6 @@ constexpr std::uint8_t kNonBlink = 0x08;
 constexpr std::uint8_t kFiveHundredTwelve = 0x10;
 constexpr std::uint8_t kBright = 0x08;
 constexpr std::uint8_t kSauceBinaryText = 5;
-constexpr int kMaxRows = 4096;
 
 // The adapter's palette in six-bit DAC values, as XBin stores palettes.
 constexpr std::uint8_t SixBit(std::uint8_t eight_bit) {
@@ -148,7 +147,7 @@ BinaryArt ImportXBin(std::span<const std::uint8_t> bytes, const std::string& nam
   const int glyph_bytes = data[9];
   const std::uint8_t flags = data[10];
   CheckWidth(width, wide, name);
-  if (height < 1 || height > kMaxRows)
+  if (height < 1 || height > kMostArtRows)
     Fail(name, "its header gives a height of " + std::to_string(height) + " rows");
 
   BinaryArt art;
@@ -222,7 +221,12 @@ BinaryArt ImportBinaryText(std::span<const std::uint8_t> bytes, const std::strin
     Fail(name, "its " + std::to_string(cells.size()) + " bytes are not a whole number of " +
                    std::to_string(row_bytes) + "-byte rows");
   }
-  art.rows = RowsOf(cells, art.width_columns, static_cast<int>(cells.size() / row_bytes));
+  const std::size_t rows = cells.size() / row_bytes;
+  if (rows > static_cast<std::size_t>(kMostArtRows)) {
+    Fail(name, "its " + std::to_string(rows) + " rows are more than the " +
+                   std::to_string(kMostArtRows) + " read");
+  }
+  art.rows = RowsOf(cells, art.width_columns, static_cast<int>(rows));
   art.ice_colours = split.record && split.record->ice_colours();
   art.sauce = std::move(split.record);
   return art;

@@ -8,9 +8,6 @@
 namespace vel3::tools {
 namespace {
 
-// Far more than the seven sections and their entries can fill.
-constexpr std::size_t kMostManifestBytes = 1024 * 1024;
-
 ManifestPlace PlaceOf(const toml::source_region& region) {
   return {static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
 }

@@ -4,6 +4,7 @@
 // its entries in list order (title, author, description and the source of the
 // content), every value with the place where it stands in the file.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,9 @@
 namespace vel3::tools {
 
 inline constexpr std::string_view kManifestName = "issue.toml";
+// Far more than the seven sections and their entries can fill; a larger
+// manifest is refused unread.
+inline constexpr std::size_t kMostManifestBytes = 1024 * 1024;
 
 // A 1-based line and column of the manifest.
 struct ManifestPlace {

@@ -12,6 +12,7 @@
 // finds none; a key with +N is typed N milliseconds of machine time after the
 // key before it (after the start for the first), whatever the program is doing.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -43,6 +44,10 @@ class KeyScriptError : public std::runtime_error {
  private:
   std::string token_;
 };
+
+// A key script longer than this is no script a person wrote; a file that
+// holds more is refused.
+inline constexpr std::size_t kMostKeyScriptBytes = 1024 * 1024;
 
 // Reads a key script; a token that names no key throws KeyScriptError with a
 // message that quotes the token and gives its position (1-based, in

@@ -33,7 +33,11 @@ void ScriptedKeys::type_next(machine::MachineTime at, machine::Keyboard& keyboar
 }
 
 void ScriptedKeys::type_due_keys(machine::MachineTime now, machine::Keyboard& keyboard) {
-  while (!used_up() && keys_[next_].delay_ms && moment_of_next() <= now) {
+  // A key due while the buffer is full waits for room, as a typist would,
+  // instead of being lost: at the end of machine time every key left is due
+  // at once.
+  while (!used_up() && keys_[next_].delay_ms && moment_of_next() <= now &&
+         keyboard.size() < machine::Keyboard::kCapacity) {
     type_next(moment_of_next(), keyboard);
   }
 }

@@ -16,7 +16,8 @@ class ScriptedKeys {
  public:
   explicit ScriptedKeys(std::vector<ScriptedKey> keys) : keys_(std::move(keys)) {}
 
-  // Types every timed key whose moment has come.
+  // Types every timed key whose moment has come, as many as the keyboard's
+  // buffer has room for; the rest come once the program has read some.
   void type_due_keys(machine::MachineTime now, machine::Keyboard& keyboard);
 
   // The program waits for a key and none is waiting: an untimed key is typed
