@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
@@ -11,6 +10,7 @@
 
 #include "app/exit_status.h"
 #include "app/issue_folder.h"
+#include "machine/timing.h"
 #include "version/version.h"
 
 namespace vel3::app {
@@ -72,15 +72,17 @@ std::optional<std::pair<int, int>> ParseTerminalSize(const std::string& text) {
   return std::pair{columns, rows};
 }
 
-// A finite number above 0; CLI's own positive-number check takes "nan" and
-// "inf" and names its range with 309 digits.
-CLI::Validator PositiveFactor() {
+// A number from the slowest to the fastest speed factor; CLI's own range
+// check takes "nan" and names its range with many digits.
+CLI::Validator SpeedFactor() {
   return CLI::Validator(
       [](std::string& value) {
         char* end = nullptr;
         const double number = std::strtod(value.c_str(), &end);
-        if (value.empty() || *end != '\0' || !std::isfinite(number) || number <= 0)
-          return value + " is not a positive number such as 0.5 or 2";
+        if (value.empty() || *end != '\0' || !(number >= machine::kSlowestSpeedFactor) ||
+            !(number <= machine::kFastestSpeedFactor)) {
+          return value + " is not a factor from 0.01 to 100, such as 0.5 or 2";
+        }
         return std::string();
       },
       "FACTOR");
@@ -205,8 +207,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                  "drawn from (the same hash, the same picture)")
       ->type_name("FILE");
   cli.add_option("--speed", command_line.speed_factor,
-                 "run the hardware accesses FACTOR times as fast as the period PC")
-      ->check(PositiveFactor())
+                 "run the hardware accesses FACTOR times as fast as the period PC, from 0.01 to "
+                 "100")
+      ->check(SpeedFactor())
       ->type_name("FACTOR")
       ->capture_default_str();
   cli.add_option("--drive-c", command_line.drive_c, "the host folder that stands for drive C:")

@@ -34,6 +34,12 @@ inline constexpr AccessCosts kPeriodPcCosts{
     .service_call_ns = 20'000,
 };
 
+// The speed factors a machine runs at: a hundred times slower than the period
+// PC to a hundred times faster. Much slower, every access would outlast many
+// frames, and a reading would take hours to run through.
+inline constexpr double kSlowestSpeedFactor = 0.01;
+inline constexpr double kFastestSpeedFactor = 100;
+
 // The costs of a machine `speed_factor` times as fast as the period PC. No
 // cost drops to zero, so that a busy-poll always moves machine time on.
 inline AccessCosts ScaledCosts(const AccessCosts& costs, double speed_factor) {

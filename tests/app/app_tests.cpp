@@ -206,11 +206,14 @@ TEST_F(Vel3Command, BadUsageIs64) {
 
   EXPECT_EQ(Vel3({Path("no-such-magazine")}).status, 64);
   EXPECT_EQ(Vel3({Magazine(), "--frontend", "teletype"}).status, 64);
-  for (const char* speed : {"0", "-1", "nan", "inf", "1e400", "fast"}) {
+  // Far slower than a hundredth, a reading takes hours to run through.
+  for (const char* speed :
+       {"0", "-1", "nan", "inf", "1e400", "fast", "1e-9", "1e-308", "0.0099", "101"}) {
     const Outcome bad_speed = Vel3({Magazine(), "--speed", speed});
     EXPECT_EQ(bad_speed.status, 64) << speed;
-    EXPECT_NE(bad_speed.err.find(std::string("--speed: ") + speed + " is not a positive number"),
-              std::string::npos)
+    EXPECT_NE(
+        bad_speed.err.find(std::string("--speed: ") + speed + " is not a factor from 0.01 to 100"),
+        std::string::npos)
         << bad_speed.err;
   }
   EXPECT_EQ(Vel3({Magazine(), "--keys-file", Path("no-such-keys")}).status, 64);

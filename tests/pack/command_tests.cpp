@@ -121,12 +121,12 @@ TEST_F(PackCommand, SaysWhatItDidInOneLine) {
     std::string said;
   };
   for (const Case& c : {
-           Case{"", "rows 1-16 of 2 of " + art +
+           Case{"", "all 2 rows and 14 blank rows of " + art +
                         " in the magazine's font, blinking cells in the phase that shows their "
                         "characters into " +
                         picture.string() + " (720x256)"},
            Case{"--rows all --font adapter --ice",
-                "rows 1-2 of 2 of " + art +
+                "all 2 rows of " + art +
                     " in the adapter's own font, attribute bit 7 as bright backgrounds (iCE "
                     "colours) into " +
                     picture.string() + " (720x32)"},

@@ -115,6 +115,14 @@ TEST_F(ManifestFindings, ErrorsNameTheManifestLineAndColumn) {
          s[3].entries[0].source = "long.txt";
        },
        nullptr, "long.txt", 0, 10, "256 rows; the viewer shows at most 255"},
+      {"a loop of links",
+       [](Sections& s, const IssueFolder& folder) {
+         fs::create_symlink("loop-b.txt", folder.path() / "loop-a.txt");
+         fs::create_symlink("loop-a.txt", folder.path() / "loop-b.txt");
+         s[2].entries[0].source = "loop-a.txt";
+       },
+       nullptr, "loop-a.txt", 0, 10,
+       "the source \"loop-a.txt\" is a loop of links that leads to no file"},
       {"rows stated beyond the source's", nullptr,
        [](std::string& t) {
          Replace(t, "source = \"one.txt\"\n", "source = \"one.txt\"\nrows = 3\n");

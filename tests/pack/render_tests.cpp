@@ -114,7 +114,24 @@ TEST_F(Render, DrawsAsManyRowsAsAskedOrAll) {
       EXPECT_TRUE(AnyOf(picture, 0, 29 * 16, 720, 16, kLightRed)) << c.name;
     }
   }
-  EXPECT_EQ(tools::RenderedRows(rows, {.rows = 0}), "rows 1-30 of 30");
+  // What a person reads in the command's line, past the end and short of it.
+  const std::vector<tools::TextArtRow> one_row(1, tools::kBlankRow);
+  const struct {
+    std::vector<tools::TextArtRow> rows;
+    int asked;
+    const char* said;
+  } sayings[] = {
+      {rows, 0, "all 30 rows"},
+      {rows, 16, "rows 1-16 of 30"},
+      {rows, 1, "row 1 of 30"},
+      {rows, 32, "all 30 rows and 2 blank rows"},
+      {one_row, 16, "its only row and 15 blank rows"},
+      {one_row, 0, "its only row"},
+      {{}, 16, "16 blank rows"},
+      {{}, 0, "1 blank row"},
+  };
+  for (const auto& saying : sayings)
+    EXPECT_EQ(tools::RenderedRows(saying.rows, {.rows = saying.asked}), saying.said) << saying.said;
 }
 
 // A cell with attribute bit 7 over red: the reader blinks it, showing the
@@ -174,6 +191,18 @@ TEST_F(Render, AContactSheetShowsEveryEntryUnderItsLabel) {
   EXPECT_EQ(missing->file, (issue_ / "Urdo.Bin").string());
   // The last entry, bb5 2, in the tenth row.
   EXPECT_FALSE(AllOf(sheet, kTileX + 4 * kTileStepX, kTileY + 9 * kTileStepY, 360, 200, kBlack));
+}
+
+// As check finds, the magazine stops at an index it cannot read.
+TEST_F(Render, AContactSheetOfAnIssueWhoseIndexIsAFolderIsAnError) {
+  fs::remove(issue_ / "Vel3.Dat");
+  fs::create_directory(issue_ / "Vel3.Dat");
+  tools::ContactSheet(issue_, findings_);
+  const tools::Finding* index = FindingWith(findings_, "the index cannot be read");
+  ASSERT_NE(index, nullptr) << Listed(findings_);
+  EXPECT_EQ(index->severity, tools::Severity::kError);
+  EXPECT_EQ(index->file, (issue_ / "Vel3.Dat").string());
+  EXPECT_NE(index->message.find("it is a folder"), std::string::npos) << index->message;
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ std::optional<std::string> OutsideSourceFolder(const fs::path& folder, const std
   }
   std::error_code error;
   const fs::path resolved = fs::weakly_canonical(folder / relative, error);
+  if (error == std::errc::too_many_symbolic_link_levels)
+    return "the source \"" + name + "\" is a loop of links that leads to no file";
+  if (error)
+    return "the source \"" + name + "\" cannot be followed: " + error.message();
   const fs::path root = fs::weakly_canonical(folder, error);
   const fs::path inside = resolved.lexically_relative(root);
   if (error || inside.empty() || *inside.begin() == "..")

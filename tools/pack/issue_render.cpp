@@ -11,6 +11,7 @@
 #include "machine/frame.h"
 #include "shell/section_table.h"
 #include "tools/pack/content_source.h"
+#include "tools/pack/index_file.h"
 #include "tools/pack/issue_folder.h"
 #include "tools/textart/render.h"
 
@@ -185,9 +186,15 @@ IndexedPicture RenderRows(const std::vector<TextArtRow>& rows, const RenderOptio
 }
 
 std::string RenderedRows(const std::vector<TextArtRow>& rows, const RenderOptions& options) {
-  const int drawn = RowsDrawn(rows, options);
-  return (drawn == 1 ? "row 1" : "rows 1-" + std::to_string(drawn)) + " of " +
-         std::to_string(rows.size());
+  const long drawn = RowsDrawn(rows, options);
+  const long held = static_cast<long>(rows.size());
+  if (held == 0)
+    return Counted(drawn, "blank row", "blank rows");
+  if (drawn < held)
+    return (drawn == 1 ? "row 1" : "rows 1-" + std::to_string(drawn)) + " of " +
+           std::to_string(held);
+  const std::string own = held == 1 ? "its only row" : "all " + Counted(held, "row", "rows");
+  return drawn == held ? own : own + " and " + Counted(drawn - held, "blank row", "blank rows");
 }
 
 std::string RenderedLook(const RenderOptions& options) {
@@ -204,6 +211,14 @@ Picture RenderScreen(const std::vector<TextArtRow>& rows) {
 }
 
 Picture ContactSheet(const fs::path& folder, Findings& findings) {
+  // The sheet draws the content files by the reader's table; an index that
+  // stands there but cannot be read (a folder, a FIFO) stops the magazine
+  // all the same.
+  fs::path index_path;
+  if (ResolveIssueFile(folder, kIndexName, index_path) == machine::DosError::kNone) {
+    if (const frontends::BoundedRead read = ReadIssueFile(index_path, kMostIndexBytes); !read.bytes)
+      findings.error(index_path.string(), 0, 0, "the index cannot be read: " + read.fault);
+  }
   const std::vector<SheetEntry> entries = IssueEntries();
   const int sheet_rows = (static_cast<int>(entries.size()) + kSheetColumns - 1) / kSheetColumns;
   Picture sheet;

@@ -54,7 +54,8 @@ struct RenderOptions {
 // rows asked for past the content's end are blank.
 IndexedPicture RenderRows(const std::vector<TextArtRow>& rows, const RenderOptions& options);
 
-// Which rows RenderRows draws: "rows 1-16 of 59".
+// Which rows RenderRows draws: "rows 1-16 of 59", "all 30 rows", "its only
+// row and 15 blank rows", "16 blank rows" (for no rows).
 std::string RenderedRows(const std::vector<TextArtRow>& rows, const RenderOptions& options);
 // How it draws them: "in the magazine's font, blinking cells in the phase
 // that shows their characters".
