@@ -75,7 +75,8 @@ MadeFolder ExportIssue(const fs::path& folder, const fs::path& out, ExportFormat
                                }
                              }
                              if (formats.ansi)
-                               staged.write_file(kManifestName, ManifestOf(ReadIssueTitle(folder), entries));
+                               staged.write_file(kManifestName,
+                                                 ManifestOf(ReadIssueTitle(folder), entries));
                            });
 }
 

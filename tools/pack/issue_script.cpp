@@ -30,8 +30,8 @@ std::string Base64(std::string_view bytes) {
   return text;
 }
 
-std::string IssueScript(const std::filesystem::path& folder,
-                        const std::vector<IssueEntry>& entries, std::string_view title) {
+std::string IssueScript(const std::filesystem::path& folder, const std::vector<IssueEntry>& entries,
+                        std::string_view title) {
   std::vector<std::string> names{std::string(kIndexName)};
   for (const IssueEntry& entry : entries)
     names.push_back(entry.file_name);

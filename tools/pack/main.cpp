@@ -13,12 +13,12 @@
 #include "frontends/png/png_file.h"
 #include "tools/pack/compat_check.h"
 #include "tools/pack/finding.h"
+#include "tools/pack/installed_reader.h"
 #include "tools/pack/issue_build.h"
 #include "tools/pack/issue_check.h"
 #include "tools/pack/issue_export.h"
 #include "tools/pack/issue_render.h"
 #include "tools/pack/issue_site.h"
-#include "tools/pack/installed_reader.h"
 #include "version/version.h"
 
 namespace {
