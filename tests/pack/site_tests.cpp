@@ -29,8 +29,11 @@ tools::TextArtRow RowOfCells(std::string_view characters, std::string_view attri
 // The blanks that fill a row behind `cells` cells of text, in the text-art
 // blank's classes.
 std::string BlankTail(std::size_t cells) {
-  return "<span class=\"fF b0\">" + std::string(80 - cells, ' ') + "</span>\n";
+  return "<span class=\"fF b0\">" + std::string(80 - cells, ' ') + "</span></span>\n";
 }
+
+// The start of the first row, whose anchor search results link to.
+constexpr std::string_view kFirstRow = "<span class=\"row\" id=\"row-1\">";
 
 struct ArtCase {
   const char* name;
@@ -46,7 +49,7 @@ class ArtLine : public ::testing::TestWithParam<ArtCase> {};
 
 TEST_P(ArtLine, IsTheRowsCharactersInTheirColours) {
   const std::vector<tools::TextArtRow> rows{GetParam().row};
-  EXPECT_EQ(tools::ArtLines(rows), GetParam().html);
+  EXPECT_EQ(tools::ArtLines(rows), std::string(kFirstRow) + GetParam().html);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,6 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
                 RowOfCells(std::string_view("\x01\x07\x00", 3), "\x07\x07\x07"),
                 "<span class=\"f7 b0\">☺•␀</span>" + BlankTail(3)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ArtLines, AnchorEveryRowByItsNumberFromOne) {
+  const std::vector<tools::TextArtRow> rows(3, tools::kBlankRow);
+  const std::string html = tools::ArtLines(rows);
+  EXPECT_NE(html.find("<span class=\"row\" id=\"row-3\">"), std::string::npos) << html;
+  EXPECT_EQ(html.find("row-4"), std::string::npos) << html;
+}
 
 TEST(SiteColours, AreTheAdaptersSixteenAndItsEightBackgrounds) {
   std::array<std::uint32_t, 16> colours{};
@@ -140,6 +150,25 @@ TEST_F(SiteCommand, WritesAPageAndAPictureForEveryEntryAndLinksThemInReadingOrde
   EXPECT_EQ(ReadFile(site_ / "bb5-2.html").find("rel=\"next\""), std::string::npos);
   EXPECT_NE(crossing.find("<html lang=\"en\">"), std::string::npos);
   EXPECT_NE(crossing.find("alt=\"The first screen of "), std::string::npos);
+}
+
+TEST_F(SiteCommand, IndexesEachRowsWordsUnderItsAnchorForTheSearch) {
+  ASSERT_EQ(Run("--no-reader"), 0) << Err();
+  const std::string index = ReadFile(site_ / "search-index.js");
+  EXPECT_TRUE(index.starts_with("// The contents page's search index.\nvel3SearchIndex([\n"))
+      << index;
+  const std::size_t entry =
+      index.find("{\"page\":\"arti-4.html\",\"title\":\"Sixteen colours only\"");
+  ASSERT_NE(entry, std::string::npos) << index;
+  const std::string line = index.substr(entry, index.find('\n', entry) - entry);
+  EXPECT_NE(line.find(",\"description\":\"choosing a palette when the card only gives you "
+                      "sixteen\",\"rows\":[["),
+            std::string::npos)
+      << line;
+  // Rows are numbered as their anchors are; a row of drawing alone has no words.
+  const std::regex row(R"(\[([0-9]+),"[^"]+"\])");
+  EXPECT_GT(Count(line, row), 10u) << line;
+  EXPECT_EQ(line.find("[0,"), std::string::npos);
 }
 
 TEST_F(SiteCommand, ShowsTheSauceRecordOfAnEntrysSource) {

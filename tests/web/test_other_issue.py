@@ -134,7 +134,7 @@ class AnotherIssuesSite:
                     self.driver,
                     """
                     const links = [...document.querySelectorAll("#results a")];
-                    return links.length > 0 && links.map((link) => link.getAttribute("href"));
+                    return links.length > 0 && links.map((link) => link.getAttribute("href").split("#")[0]);
                     """,
                 )
                 self.assertEqual(pages, [f"{key}-{item}.html"])

@@ -9,7 +9,9 @@ in node_modules (scripts/test-web installs it with npm ci), without which the
 accessibility check is skipped and says why."""
 
 import gzip
+import json
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -49,6 +51,8 @@ ENTRY = {
     "word": "sickly",
     "keys": "Enter Down Enter Down Down Down Enter",
 }
+# Words that stand one after another in a few entries, and apart in more.
+PHRASE = "the card"
 # A picture of art with a SAUCE record: the ANSI logo of the Kilnborn group.
 KILNBORN_PAGE = "asc11-6.html"
 # Pages axe-core looks at: the contents and two entries.
@@ -57,7 +61,7 @@ AXE_PAGES = ["index.html", ENTRY["page"], "inter-1.html"]
 # Per cell of the article, its character's computed colour and background.
 ART_CELL_COLOURS = """
 const cells = [];
-for (const span of document.querySelector("pre.art").children) {
+for (const span of document.querySelectorAll("pre.art .row > span")) {
   const style = getComputedStyle(span);
   for (const character of span.textContent) cells.push([style.color, style.backgroundColor]);
 }
@@ -78,6 +82,12 @@ axe.run().then((result) => done(result.violations
     })),
   }))), (error) => done(String(error)));
 """
+
+
+def read_search_index(site):
+    with open(os.path.join(site, "search-index.js"), encoding="utf-8") as file:
+        script = file.read()
+    return json.loads(script[script.index("(") + 1 : script.rindex(")")])
 
 
 def content_rows(file):
@@ -160,7 +170,7 @@ class TheIssueAsAWebSite(unittest.TestCase):
             self.driver,
             """
             const links = [...document.querySelectorAll("#results a")];
-            return links.length > 0 && links.map((link) => link.getAttribute("href"));
+            return links.length > 0 && links.map((link) => link.getAttribute("href").split("#")[0]);
             """,
         )
         self.assertEqual(pages, [ENTRY["page"]])
@@ -172,6 +182,70 @@ class TheIssueAsAWebSite(unittest.TestCase):
             self.driver.execute_script('return document.querySelectorAll("#results li").length'),
             0,
         )
+
+    def search(self, typed):
+        """The pages the search lists for `typed`, with their links and excerpts."""
+        self.open("index.html")
+        box = self.driver.find_element("id", "words")
+        box.send_keys(typed)
+        return browser.wait_until(
+            self.driver,
+            """
+            const found = document.getElementById("found").textContent;
+            if (!found) return false;
+            return [...document.querySelectorAll("#results li")].map((item) => ({
+              href: item.querySelector("a").getAttribute("href"),
+              excerpt: item.querySelector(".excerpt").textContent,
+              marked: item.querySelector("mark").textContent,
+            }));
+            """,
+        )
+
+    def holding(self, phrase):
+        """The pages whose title, author, description or text hold the words of
+        `phrase` one after another, from the search index's own rows."""
+        index = read_search_index(self.site)
+        wanted = " " + " ".join(re.findall(r"[0-9a-z]+", phrase.lower())) + " "
+        pages = set()
+        for entry in index:
+            texts = [entry["title"], entry["author"], entry["description"],
+                     " ".join(text for _, text in entry["rows"])]
+            if any(wanted in " " + " ".join(re.findall(r"[0-9a-z]+", text.lower())) + " "
+                   for text in texts):
+                pages.add(entry["page"])
+        return pages
+
+    def test_a_phrase_in_quotes_finds_the_entries_holding_it_and_opens_at_its_row(self):
+        phrase = PHRASE
+        hits = self.search(f'"{phrase}"')
+        pages = {hit["href"].split("#")[0] for hit in hits}
+        self.assertEqual(pages, self.holding(phrase))
+        loose = {hit["href"].split("#")[0] for hit in self.search(phrase)}
+        self.assertLess(pages, loose, "the words apart are found in more entries")
+        hits = self.search(f'"{phrase}"')
+        in_text = [hit for hit in hits if "#row-" in hit["href"]]
+        self.assertGreater(len(in_text), 0)
+        self.assertEqual(in_text[0]["marked"].lower(), phrase)
+        self.driver.find_element("css selector", f'#results a[href="{in_text[0]["href"]}"]').click()
+        row = browser.wait_until(
+            self.driver,
+            """
+            const row = document.querySelector(".row:target");
+            if (!row) return false;
+            const box = row.getBoundingClientRect();
+            return {text: row.textContent, top: box.top, bottom: box.bottom, height: innerHeight};
+            """,
+        )
+        self.assertIn(phrase.split()[0], row["text"].lower())
+        self.assertGreaterEqual(row["top"], 0)
+        self.assertLessEqual(row["bottom"], row["height"])
+
+    def test_a_word_is_found_in_its_british_and_american_spellings_alike(self):
+        for british, american in [("colours", "colors"), ("grey", "gray"), ("centre", "center")]:
+            with self.subTest(word=british):
+                found = [hit["href"] for hit in self.search(british)]
+                self.assertGreater(len(found), 0)
+                self.assertEqual([hit["href"] for hit in self.search(american)], found)
 
     def test_an_entrys_text_is_its_content_files_characters_through_the_code_page(self):
         self.open(ENTRY["page"])

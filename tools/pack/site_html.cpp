@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 
 #include "machine/cp437.h"
 #include "machine/screen_text.h"
@@ -114,41 +113,6 @@ std::string PageHead(std::string_view title, std::string_view description,
          std::string(head_extra) + "</head>\n<body>\n";
 }
 
-// Letters and digits, the accented letters of the code page among them.
-bool IsWordCode(std::uint8_t code) {
-  return (code >= '0' && code <= '9') || (code >= 'a' && code <= 'z') ||
-         (code >= 'A' && code <= 'Z') || (code >= 0x80 && code <= 0xA5);
-}
-
-void AddWords(std::string_view cp437, std::set<std::string>& words) {
-  std::string word;
-  auto finish = [&] {
-    if (word.size() >= 2)
-      words.insert(word);
-    word.clear();
-  };
-  for (const char c : cp437) {
-    const auto code = static_cast<std::uint8_t>(c);
-    if (!IsWordCode(code)) {
-      finish();
-      continue;
-    }
-    if (code >= 'A' && code <= 'Z') {
-      word += static_cast<char>(code - 'A' + 'a');
-    } else {
-      word += Utf8Of(code);
-    }
-  }
-  finish();
-}
-
-std::string RowText(const TextArtRow& row) {
-  std::string text;
-  for (int cell = 0; cell < kRowCells; ++cell)
-    text += static_cast<char>(row[static_cast<std::size_t>(2 * cell)]);
-  return text;
-}
-
 // The page itself rather than its folder: a site opened from a disk has no
 // server to answer a folder with its index.html.
 constexpr std::string_view kReaderPage = "reader/index.html";
@@ -209,9 +173,15 @@ std::string HtmlText(std::string_view cp437) {
   return html;
 }
 
+std::string RowAnchor(std::size_t row) {
+  return "row-" + std::to_string(row + 1);
+}
+
 std::string ArtLines(std::span<const TextArtRow> rows) {
   std::string html;
-  for (const TextArtRow& row : rows) {
+  for (std::size_t row_index = 0; row_index < rows.size(); ++row_index) {
+    const TextArtRow& row = rows[row_index];
+    html += "<span class=\"row\" id=\"" + RowAnchor(row_index) + "\">";
     int cell = 0;
     while (cell < kRowCells) {
       const std::uint8_t attribute = row[static_cast<std::size_t>(2 * cell + 1)];
@@ -227,7 +197,7 @@ std::string ArtLines(std::span<const TextArtRow> rows) {
       }
       html += "</span>";
     }
-    html += '\n';
+    html += "</span>\n";
   }
   return html;
 }
@@ -383,21 +353,19 @@ std::string SearchIndex(const std::vector<IssueEntry>& entries) {
   std::string json = "[\n";
   for (std::size_t index = 0; index < entries.size(); ++index) {
     const IssueEntry& entry = entries[index];
-    std::set<std::string> words;
-    AddWords(entry.title, words);
-    AddWords(entry.author, words);
-    AddWords(entry.description, words);
-    for (std::size_t row = 0; row < entry.shown_rows; ++row)
-      AddWords(RowText(entry.rows[row]), words);
-    std::string listed;
-    for (const std::string& word : words)
-      listed += (listed.empty() ? "" : " ") + word;
+    std::string rows;
+    for (std::size_t row = 0; row < entry.shown_rows; ++row) {
+      const std::string line = machine::RowText(entry.rows[row]);
+      if (!line.empty())
+        rows +=
+            (rows.empty() ? "[" : ",[") + std::to_string(row + 1) + "," + QuotedString(line) + "]";
+    }
     json += "{\"page\":" + QuotedString(EntryPageName(entry)) +
             ",\"title\":" + QuotedString(Utf8Text(entry.title)) +
             ",\"author\":" + QuotedString(Utf8Text(entry.author)) +
             ",\"section\":" + QuotedString(SectionName(entry.menu_item)) +
-            ",\"words\":" + QuotedString(listed) + "}" +
-            (index + 1 < entries.size() ? ",\n" : "\n");
+            ",\"description\":" + QuotedString(Utf8Text(entry.description)) + ",\"rows\":[" + rows +
+            "]}" + (index + 1 < entries.size() ? ",\n" : "\n");
   }
   return json + "]\n";
 }

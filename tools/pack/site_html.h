@@ -33,10 +33,14 @@ bool IsArtPiece(const IssueEntry& entry);
 // author, group, description and the words written in it (HTML).
 std::string ArtDescription(const IssueEntry& entry);
 
-// The rows as lines of a <pre>: runs of cells of one attribute in a span of
-// classes fN (foreground, hex digit), bN (background) and k (blink), box
-// lines, blocks and shades in spans of their own that screen readers pass
-// over (aria-hidden); every row all 80 cells, ending with a line end.
+// The anchor of row `row` (from 0) on an entry's page: "row-1" for the first.
+std::string RowAnchor(std::size_t row);
+
+// The rows as lines of a <pre>, each in a span whose id is its RowAnchor:
+// runs of cells of one attribute in a span of classes fN (foreground, hex
+// digit), bN (background) and k (blink), box lines, blocks and shades in
+// spans of their own that screen readers pass over (aria-hidden); every row
+// all 80 cells, ending with a line end.
 std::string ArtLines(std::span<const TextArtRow> rows);
 
 // The style rules of the colour classes, from the adapter's 16 colours
@@ -64,8 +68,9 @@ std::string SauceRecordList(const SauceRecord& record);
 std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry>& entries,
                       std::size_t index, SiteLinks links);
 
-// Per entry its page, title, author, section and the words of its title,
-// author, description and text (lower case, each once), as JSON.
+// Per entry its page, title, author, section, description and each row
+// that holds words as [ROW, TEXT] (ROW from 1, as the page's anchor row-ROW;
+// TEXT the row's words, drawing left out), as JSON.
 std::string SearchIndex(const std::vector<IssueEntry>& entries);
 
 }  // namespace vel3::tools
