@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -121,10 +122,15 @@ TEST(TerminalWaysOut, TheTerminalHasItsModesBackOnEveryWayOut) {
     ASSERT_NE(given_back, std::string::npos);
     EXPECT_NE(output.find(c.text_after, given_back), std::string::npos);
     // The screen takes the terminal's last 25 rows; the prompt starts on the
-    // line below them, which scrolls the terminal up by one.
+    // row below what it shows (its top row when it shows nothing), which
+    // scrolls the terminal up by one when that is its last row.
+    const std::size_t giving_back = output.rfind("\x18\x1b[0m\x1b[?7h");
+    ASSERT_NE(giving_back, std::string::npos);
+    TerminalInterpreter screen(kColumns, kRows);
+    screen.feed(std::string_view(output).substr(0, giving_back));
     TerminalInterpreter terminal(kColumns, kRows);
     terminal.feed(std::string_view(output).substr(0, given_back));
-    EXPECT_EQ(terminal.cursor_row(), kRows - 1);
+    EXPECT_EQ(terminal.cursor_row(), std::clamp(screen.rows_in_use(), kRows - 25, kRows - 1));
     EXPECT_EQ(terminal.cursor_column(), 0);
   }
 }

@@ -75,8 +75,8 @@ TEST(BoardTerminal, AWholeReadingInCp437ShowsWhatTheHeadlessRunShows) {
     stops.push_back(HeadlessDump(keys));
   }
 
-  // One row more than the screen: the line the prompt takes after the end
-  // scrolls the terminal by one.
+  // One row more than the screen, above it; the prompt takes the row below
+  // the farewell picture, whose last rows are blank: nothing scrolls.
   testing::PtyRun run(
       80, 26, {VEL3_EXECUTABLE, "--frontend", "terminal", "--charset", "cp437", VEL3_ISSUE_FOLDER},
       {"DISPLAY", "WAYLAND_DISPLAY"});
@@ -112,7 +112,7 @@ TEST(BoardTerminal, AWholeReadingInCp437ShowsWhatTheHeadlessRunShows) {
   EXPECT_TRUE(terminal.faults().empty()) << terminal.faults().front();
   const Dump& farewell = stops.back();
   for (int i = 0; i < 2000; ++i) {
-    ASSERT_TRUE(ShowsCell(terminal.cell(i / 80, i % 80), farewell[2 * i], farewell[2 * i + 1]))
+    ASSERT_TRUE(ShowsCell(terminal.cell(1 + i / 80, i % 80), farewell[2 * i], farewell[2 * i + 1]))
         << "row " << i / 80 << ", column " << i % 80;
   }
 }

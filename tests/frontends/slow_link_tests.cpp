@@ -88,15 +88,13 @@ TEST(SlowLink, KeysAreTakenAtOnceMemoryStaysAndTheLastScreenArrivesWhole) {
   testing::TerminalInterpreter terminal(80, 25);
   terminal.feed(run.output());
   EXPECT_TRUE(terminal.faults().empty()) << terminal.faults().front();
-  // The last line of the terminal is the prompt's, the screen above it.
-  const int top = -1;
+  // The screen where it was drawn: the prompt takes the row below its text,
+  // and nothing scrolls.
   for (int row = 0; row < 25; ++row) {
-    if (top + row < 0)
-      continue;
     const std::string expected = row == kLastScreenRow
                                      ? std::string(30, ' ') + kLastScreenText + std::string(35, ' ')
                                      : std::string(80, ' ');
-    EXPECT_EQ(terminal.row_text(top + row), expected) << "row " << row;
+    EXPECT_EQ(terminal.row_text(row), expected) << "row " << row;
   }
 }
 

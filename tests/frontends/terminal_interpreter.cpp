@@ -221,4 +221,15 @@ std::string TerminalInterpreter::row_text(int row) const {
   return text;
 }
 
+int TerminalInterpreter::rows_in_use() const {
+  for (int row = rows_; row > 0; --row) {
+    for (int column = 0; column < columns_; ++column) {
+      const TerminalCell& shown = cell(row - 1, column);
+      if (shown.character != U' ' || !(shown.background == Rgb{0, 0, 0}))
+        return row;
+    }
+  }
+  return 0;
+}
+
 }  // namespace vel3::frontends::testing

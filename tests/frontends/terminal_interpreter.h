@@ -48,6 +48,9 @@ class TerminalInterpreter {
 
   // The text of one row, characters as UTF-8.
   std::string row_text(int row) const;
+  // How many rows, from the top, hold anything to see: up to the last with a
+  // character other than a blank or a background other than black.
+  int rows_in_use() const;
 
  private:
   void sequence(std::string_view parameters, char final_byte);

@@ -282,6 +282,63 @@ TEST(TerminalOnAPty, DrawsTheAdaptersScreenAtTheBottomCentredWithThePromptBelowI
   }
 }
 
+// Rows 1 to `rows` of the screen filled with x's, the rest left blank.
+void FillRows(machine::Machine& machine, int rows) {
+  for (int cell = 0; cell < rows * 80; ++cell) {
+    machine.write8(0xB8000 + static_cast<std::uint32_t>(cell) * 2, 'x');
+    machine.write8(0xB8001 + static_cast<std::uint32_t>(cell) * 2, 0x07);
+  }
+}
+
+TEST(TerminalOnAPty, ThePromptStartsBelowTheLastRowInUseAndScrollsOnlyWhenItIsTheLast) {
+  struct Case {
+    const char* name;
+    PtyRun::Program program;
+    // Where the prompt starts, 0-based, and the terminal row that shows
+    // the screen's first row then.
+    int prompt_row;
+    int first_row_at;
+  };
+  const Case cases[] = {
+      {"ten rows in use",
+       [](machine::Machine& m, int) {
+         FillRows(m, 10);
+         return 0;
+       },
+       10, 0},
+      {"a blank screen",
+       [](machine::Machine& m, int) {
+         FillRows(m, 0);
+         return 0;
+       },
+       0, 0},
+      {"every row in use",
+       [](machine::Machine& m, int) {
+         FillRows(m, 25);
+         return 0;
+       },
+       24, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyRun run(80, 25, c.program);
+    EXPECT_EQ(run.wait(), 0);
+    const std::string output = run.output();
+    const std::string after = AfterGivingBack(output);
+    const TerminalInterpreter terminal =
+        Interpret(std::string_view(output).substr(0, output.size() - after.size()), 80, 25);
+    EXPECT_TRUE(terminal.faults().empty()) << terminal.faults().front();
+    EXPECT_EQ(terminal.cursor_row(), c.prompt_row);
+    EXPECT_EQ(terminal.cursor_column(), 0);
+    if (c.first_row_at >= 0 && c.prompt_row > 0) {
+      EXPECT_EQ(terminal.row_text(c.first_row_at), std::string(80, 'x'));
+    }
+    if (c.first_row_at < 0) {
+      EXPECT_EQ(terminal.row_text(0), std::string(80, 'x')) << "the screen's second row";
+    }
+  }
+}
+
 // The text the terminal shows, its rows joined by blanks and runs of blanks
 // made one, so that a message reads the same however it is wrapped.
 std::string TextShown(const TerminalInterpreter& terminal, int rows) {
@@ -427,8 +484,8 @@ TEST(TerminalOnAPty, TheTerminalGetsItsModesBackOnEveryWayOut) {
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   // Every other signal whose default action ends a process, sent from outside.
-  for (const int number : {SIGQUIT, SIGPIPE, SIGXFSZ, SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM,
-                           SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS, SIGBUS, SIGFPE, SIGILL}) {
+  for (const int number : {SIGQUIT, SIGPIPE, SIGXFSZ, SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                           SIGPROF, SIGTRAP, SIGSYS, SIGBUS, SIGFPE, SIGILL}) {
     all.push_back({sigabbrev_np(number), WaitForever, send_signal(number), {}, number});
   }
   for (const Case& c : all) {
@@ -446,16 +503,18 @@ TEST(TerminalOnAPty, TheTerminalGetsItsModesBackOnEveryWayOut) {
     EXPECT_TRUE(SameModes(run.modes(), run.initial_modes()));
     // Whatever sequence the terminal was reading cancelled, colours reset,
     // line wrapping back on, the cursor shown at the start of the line below
-    // the screen.
+    // what the screen shows (the "^C" of Ctrl-Break on its first row).
     const std::string output = run.output();
-    EXPECT_NE(output.rfind("\x18\x1b[0m\x1b[?7h"), std::string::npos);
+    const std::size_t giving_back = output.rfind("\x18\x1b[0m\x1b[?7h");
+    ASSERT_NE(giving_back, std::string::npos);
+    const int rows_in_use = Interpret(output.substr(0, giving_back), 80, 25).rows_in_use();
     const std::string after = AfterGivingBack(output);
     EXPECT_NE(after.find(c.text_after), std::string::npos) << after;
     const TerminalInterpreter terminal =
         Interpret(std::string_view(output).substr(0, output.size() - after.size()), 80, 25);
     EXPECT_TRUE(terminal.cursor_visible());
     EXPECT_TRUE(terminal.wrapping());
-    EXPECT_EQ(terminal.cursor_row(), 24);
+    EXPECT_EQ(terminal.cursor_row(), std::min(rows_in_use, 24));
     EXPECT_EQ(terminal.cursor_column(), 0);
   }
 }

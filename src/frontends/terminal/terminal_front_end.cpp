@@ -127,11 +127,7 @@ void TerminalFrontEnd::finish() {
     painter_.paint(last, output_);
     session_.write(output_);
     take_answers_due();
-    const PaintPlace& place = painter_.place();
-    const int last_row = place.row + std::min(place.rows, kScreenRows) - 1;
-    std::string leave;
-    TerminalPainter::leave(std::max(last_row, 1), last_row >= 1, leave);
-    session_.set_leave_sequence(leave);
+    leave_below(last);
   }
   session_.end();
 }
@@ -185,7 +181,9 @@ void TerminalFrontEnd::lay_out() {
     // be, in the middle of them.
     const PaintPlace place{size_.rows - kScreenRows + 1, (size_.columns - kScreenColumns) / 2 + 1};
     painter_.invalidate(place);
-    TerminalPainter::leave(size_.rows, true, leave);
+    // Until the screen is drawn the terminal shows nothing there, and the
+    // prompt would start at its top row.
+    TerminalPainter::leave(place.row, false, leave);
   }
   link_.ask_first(out, std::chrono::steady_clock::now());
   // What gives the terminal back is in place before what it undoes is sent,
@@ -201,11 +199,30 @@ void TerminalFrontEnd::draw() {
   if (screen_held_)
     return;
   output_.clear();
-  painter_.paint(screen(), output_);
+  const TerminalScreen shown = screen();
+  painter_.paint(shown, output_);
   if (output_.empty())
     return;
+  // Whatever way the reader ends by, the prompt follows the screen it sees.
+  leave_below(shown);
   link_.screen_written(output_);
   session_.write_without_waiting(output_);
+}
+
+void TerminalFrontEnd::leave_below(const TerminalScreen& shown) {
+  // The prompt goes on the first row below what the screen shows, which
+  // scrolls the terminal only when the screen's last row is in use.
+  const PaintPlace& place = painter_.place();
+  const int shown_rows = std::min(place.rows, kScreenRows);
+  const int rows_in_use = std::min(RowsInUse(shown), shown_rows);
+  std::string leave;
+  if (rows_in_use == shown_rows) {
+    const int last_row = place.row + shown_rows - 1;
+    TerminalPainter::leave(std::max(last_row, 1), last_row >= 1, leave);
+  } else {
+    TerminalPainter::leave(place.row + rows_in_use, false, leave);
+  }
+  session_.set_leave_sequence(leave);
 }
 
 void TerminalFrontEnd::tell(const std::vector<machine::ScreenLine>& news) {

@@ -117,6 +117,8 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   // message that it is too small.
   void lay_out();
   void draw();
+  // Points what gives the terminal back at the row below what `shown` shows.
+  void leave_below(const TerminalScreen& shown);
   // With TerminalOutput::kWords: writes what the reading has to tell.
   void tell(const std::vector<machine::ScreenLine>& news);
   // The adapter's screen as the terminal's character set shows it.

@@ -91,4 +91,21 @@ TerminalScreen AnsiArtScreenOf(const machine::Vga& vga) {
       });
 }
 
+int RowsInUse(const TerminalScreen& screen) {
+  // Blank in either character set: the space, code 00h (its glyph is
+  // blank), and the no-break space of code FFh.
+  const auto blank = [](const TerminalCell& cell) {
+    return (cell.character == U' ' || cell.character == 0x00 || cell.character == 0xFF ||
+            cell.character == U'\u00A0') &&
+           cell.background == Rgb{0, 0, 0};
+  };
+  for (int row = machine::kTextRows; row > 0; --row) {
+    for (int column = 0; column < machine::kTextColumns; ++column) {
+      if (!blank(screen.at(row - 1, column)))
+        return row;
+    }
+  }
+  return 0;
+}
+
 }  // namespace vel3::frontends

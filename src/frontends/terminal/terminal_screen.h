@@ -66,4 +66,9 @@ TerminalScreen ScreenOf(const machine::Vga& vga, std::uint64_t frame_number,
 // terminal to blink it in its own time.
 TerminalScreen AnsiArtScreenOf(const machine::Vga& vga);
 
+// How many of the screen's rows, from the top, hold anything to see: up to
+// the last that has a character other than a blank, or a background other
+// than black. 0 for a blank screen.
+int RowsInUse(const TerminalScreen& screen);
+
 }  // namespace vel3::frontends
