@@ -14,21 +14,6 @@
 namespace vel3::magazine_tests {
 namespace {
 
-// A content file whose rows are the words "row N of the article", light grey
-// on black.
-std::string WordsContentFile(int rows) {
-  std::string bytes;
-  for (int row = 1; row <= rows; ++row) {
-    std::string words = "row " + std::to_string(row) + " of the article";
-    words.resize(80, ' ');
-    for (const char c : words) {
-      bytes += c;
-      bytes += '\x07';
-    }
-  }
-  return bytes;
-}
-
 // Types a key script on the virtual clock and keeps what the reading tells,
 // one batch a settled screen.
 class ReadingFrontEnd final : public machine::FrontEnd {

@@ -23,20 +23,6 @@ using frontends::testing::PtyRun;
 // and scrolls in; an article opens: each takes a few seconds of real time.
 constexpr std::chrono::seconds kPatience{20};
 
-// Rows "row N of the article", light grey on black.
-std::string WordsContentFile(int rows) {
-  std::string bytes;
-  for (int row = 1; row <= rows; ++row) {
-    std::string words = "row " + std::to_string(row) + " of the article";
-    words.resize(80, ' ');
-    for (const char c : words) {
-      bytes += c;
-      bytes += '\x07';
-    }
-  }
-  return bytes;
-}
-
 std::size_t Count(const std::string& text, std::string_view part) {
   std::size_t count = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))

@@ -94,6 +94,21 @@ inline std::string ContentFile(int full_rows, int extra_bytes = 0) {
   return bytes;
 }
 
+// A content file of `rows` rows of words, "row N of the article", light
+// grey on black.
+inline std::string WordsContentFile(int rows) {
+  std::string bytes;
+  for (int row = 1; row <= rows; ++row) {
+    std::string words = "row " + std::to_string(row) + " of the article";
+    words.resize(80, ' ');
+    for (const char c : words) {
+      bytes += c;
+      bytes += '\x07';
+    }
+  }
+  return bytes;
+}
+
 // The issue most tests read: every section of the menu with as many entries
 // as its list offers, each 20 rows long. Titles of "arti" are 30 characters,
 // the most a title keeps.
