@@ -265,6 +265,9 @@ TEST_F(SiteCommand, BuildsAnIssuesSourceFirstAndNamesTheSiteAfterItsManifest) {
   ASSERT_EQ(Run("--no-reader", source.path().string()), 0) << Err();
   EXPECT_EQ(Title("index.html"), "Fixture");
   EXPECT_EQ(Title("arti-2.html"), "arti entry 2 by author 2 · Fixture");
+  // The issue built on the way is gone again.
+  for (const fs::directory_entry& left : fs::directory_iterator(work_.path()))
+    EXPECT_FALSE(left.path().filename().string().starts_with(".site.")) << left.path();
 }
 
 TEST_F(SiteCommand, NamesTheSiteOfABuiltIssueAsItsSourceWouldUnlessToldOtherwise) {

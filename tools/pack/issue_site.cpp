@@ -1,12 +1,11 @@
 #include "tools/pack/issue_site.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <stdexcept>
 
+#include "frontends/files/temporary_files.h"
 #include "frontends/png/png_file.h"
 #include "machine/adapter_font.h"
 #include "tools/pack/index_file.h"
@@ -145,17 +144,17 @@ MadeFolder SiteOfIssue(const fs::path& folder, const fs::path& out, const SiteOp
       });
 }
 
-// A folder of its own for an issue built from its source, removed again
-// once the site is made.
+// A folder beside the site for the issue built from its source, removed
+// again once the site is made, or by a signal that ends vel3-pack before.
 class BuiltIssue {
  public:
-  BuiltIssue()
-      : folder_(fs::temp_directory_path() / ("vel3-pack-site-" + std::to_string(::getpid()))) {
-    fs::remove_all(folder_);
-  }
+  explicit BuiltIssue(const fs::path& site)
+      : folder_(frontends::TemporaryBeside(site, "issue", 0)),
+        listed_(frontends::ListTemporary(folder_, frontends::TemporaryKind::kFolder)) {}
   ~BuiltIssue() {
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
+    frontends::ForgetTemporary(listed_);
   }
   BuiltIssue(const BuiltIssue&) = delete;
   BuiltIssue& operator=(const BuiltIssue&) = delete;
@@ -164,6 +163,7 @@ class BuiltIssue {
 
  private:
   fs::path folder_;
+  int listed_ = -1;
 };
 
 }  // namespace
@@ -182,7 +182,7 @@ MadeFolder BuildSite(const fs::path& folder, const fs::path& out, const SiteOpti
       findings.error(out.string(), 0, 0, *refusal);
       return {};
     }
-    const BuiltIssue built;
+    const BuiltIssue built(out);
     if (!BuildIssue(folder, built.folder(), findings))
       return {};
     return SiteOfIssue(built.folder(), out, options, findings);
