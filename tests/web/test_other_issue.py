@@ -32,6 +32,19 @@ FOUND = [
     {"address": "bb5/2", "word": "quillwort",
      "text": "|10Last call\n|02Quillwort grows in the harbour pools; call us at night.\n"},
 ]
+# Presses Esc on the page as soon as the issue's files are in the drive, while
+# the reader is still on its way to the entry the address names.
+ESC_ON_THE_WAY = """
+window.addEventListener("DOMContentLoaded", () => {
+  const loadIssue = Module.vel3Page.loadIssue;
+  Module.vel3Page.loadIssue = async (...arguments_) => {
+    const loaded = await loadIssue(...arguments_);
+    window.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" }));
+    window.escPressedOnTheWay = true;
+    return loaded;
+  };
+});
+"""
 # How soon the entry a deep link names is to be on screen after the page has
 # loaded; the figure itself is the measurement.
 MOST_DEEP_LINK_MS = 1000
@@ -97,12 +110,15 @@ class AnotherIssuesSite:
         )
         cls.issue = os.path.join(cls.scratch, "issue")
         subprocess.run([pack, "build", source, cls.issue], check=True, capture_output=True)
-        cls.screens = browser.ScreenMatcher(
-            {entry["address"]: browser.native_screen(keys_to(entry["address"]), cls.scratch,
-                                                     cls.issue)
-             for entry in FOUND},
-            cls.scratch,
-        )
+        screens = {
+            entry["address"]: browser.native_screen(keys_to(entry["address"]), cls.scratch,
+                                                    cls.issue)
+            for entry in FOUND
+        }
+        # Esc in the viewer of the first entry: its list again.
+        screens["list"] = browser.native_screen(keys_to(FOUND[0]["address"]) + " Esc",
+                                                cls.scratch, cls.issue)
+        cls.screens = browser.ScreenMatcher(screens, cls.scratch)
         cls.measurements = {}
         cls.base = cls.open_site()
         cls.driver = browser.launch_browser()
@@ -143,6 +159,17 @@ class AnotherIssuesSite:
                     "css selector", f'a[href="reader/index.html#{entry["address"]}"]'
                 ).click()
                 self.assert_reader_shows(entry["address"])
+
+    def test_a_key_pressed_on_the_way_to_the_entry_is_read_at_the_entry(self):
+        driver = browser.launch_browser()
+        try:
+            browser.add_init_script(driver, ESC_ON_THE_WAY)
+            driver.get(self.base + "reader/index.html#" + FOUND[0]["address"])
+            browser.wait_until(driver, "return window.escPressedOnTheWay === true")
+            self.screens.install(driver)
+            self.screens.wait_for(driver, "list")
+        finally:
+            browser.close_browser(driver)
 
     def assert_reader_shows(self, address):
         browser.wait_until(self.driver, "return Boolean(window.vel3 && window.vel3.framesDrawn > 0)")
