@@ -43,26 +43,31 @@ TEST(WindowModule, WithoutItAWindowFailsNamingItAndOtherRunsServe) {
   fs::copy_file(VEL3_EXECUTABLE, vel3);
   struct Case {
     const char* name;
+    const char* environment;
     const char* arguments;
     int status;
     const char* message;
   };
+  // Without a display the module is not even looked for.
   const Case cases[] = {
-      {"window", "--frontend window", 64, "cannot load the window front end"},
-      {"version", "--version", 0, ""},
-      {"headless", "--keys '+100 Esc Esc Esc'", 0, ""},
+      {"window", "DISPLAY=:0", "--frontend window", 64, "cannot load the window front end"},
+      {"window without a display", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+       "--frontend window", 64, "no X11 or Wayland display is set"},
+      {"version", "DISPLAY=:0", "--version", 0, ""},
+      {"headless", "DISPLAY=:0", "--keys '+100 Esc Esc Esc'", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path err = folder / "err.txt";
-    const std::string command = "DISPLAY=:0 '" + vel3.string() + "' '" + VEL3_ISSUE_FOLDER + "' " +
-                                c.arguments + " </dev/null >/dev/null 2>'" + err.string() + "'";
+    const std::string command = std::string("env ") + c.environment + " '" + vel3.string() + "' '" +
+                                VEL3_ISSUE_FOLDER + "' " + c.arguments +
+                                " </dev/null >/dev/null 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw)) << command;
     const std::string message = FileContents(err);
     EXPECT_EQ(WEXITSTATUS(raw), c.status) << message;
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
-    if (c.status != 0) {
+    if (std::string(c.message).rfind("cannot load", 0) == 0) {
       EXPECT_NE(message.find("vel3-window.so"), std::string::npos) << message;
     }
   }

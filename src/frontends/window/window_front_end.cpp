@@ -65,7 +65,7 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options)
   }
   if (!ShowsAPerson(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw WindowUnavailable("no display can be opened (no X11 or Wayland display is set)");
+    throw WindowUnavailable(kNoDisplayIsSet);
   }
   const PixelRect usable = UsableArea(options_.scale, options_.square_pixels);
   if (!open_window(

@@ -34,4 +34,8 @@ struct WindowOptions {
   PictureScaling scaling = PictureScaling::kChosenByRenderer;
 };
 
+// Why no window opens where the environment names no display.
+inline constexpr char kNoDisplayIsSet[] =
+    "no display can be opened (no X11 or Wayland display is set)";
+
 }  // namespace vel3::frontends
