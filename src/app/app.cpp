@@ -162,6 +162,9 @@ int RunInteractive(const CommandLine& command_line, const Program& program) {
   int status = RunProgram(program, machine, signal_number);
   front_end->finish();
   status = outputs.finish(machine, status);
+  // A signal that came once the program had ended ends the process as well.
+  if (signal_number == 0)
+    signal_number = signals.signal_number();
   if (signal_number != 0)
     EndBySignal(signal_number);
   return status;
@@ -214,6 +217,9 @@ int RunVel3(int argc, const char* const* argv, const Program& program) {
     status = kExitCannotWrite;
   }
   status = outputs.finish(machine, status);
+  // A signal that came once the program had ended ends the process as well.
+  if (signal_number == 0)
+    signal_number = signals.signal_number();
   if (signal_number != 0)
     EndBySignal(signal_number);
   return status;

@@ -94,6 +94,10 @@ void EndingSignalWatch::on_signal(std::function<void(std::chrono::steady_clock::
   on_signal_.push_back(std::move(act));
 }
 
+int EndingSignalWatch::signal_number() const {
+  return g_ending_signal;
+}
+
 void EndingSignalWatch::on_forced_end(std::function<void()> act) {
   std::lock_guard lock(mutex_);
   on_forced_end_.push_back(std::move(act));

@@ -47,6 +47,8 @@ class EndingSignalWatch {
   // `act` is called on a thread of the watch's own once an ending signal has
   // come (at once, if one has), with the wall-clock time it came.
   void on_signal(std::function<void(std::chrono::steady_clock::time_point)> act);
+  // The first ending signal that came, 0 before one has.
+  int signal_number() const;
   // `act` is called on that thread, async-signal-safe or nearly, when the
   // process ends by the signal before the run could end.
   void on_forced_end(std::function<void()> act);
