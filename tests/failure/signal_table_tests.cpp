@@ -33,6 +33,15 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
+// How soon a run ends after the signal: a second, or three where the
+// commands are built with AddressSanitizer, whose runtime slows every step
+// and the end of the process.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr milliseconds kMostEndingTime{3000};
+#else
+constexpr milliseconds kMostEndingTime{1000};
+#endif
+
 // What each output holds before the run: a file that must stay as it is if
 // the output cannot be finished.
 constexpr std::string_view kOldFile = "the file that was there before\n";
@@ -226,7 +235,8 @@ TEST_P(SignalTable, EndsWithinASecondLeavingEachOutputWholeOrAsItWas) {
   std::this_thread::sleep_for(milliseconds(500));
 
   run.signal(c.signal_number);
-  EXPECT_TRUE(run.ended_within(milliseconds(1000))) << "still running a second after the signal";
+  EXPECT_TRUE(run.ended_within(kMostEndingTime))
+      << "still running " << kMostEndingTime.count() << " ms after the signal";
   ASSERT_TRUE(run.ended_within(milliseconds(20000)));
   EXPECT_TRUE(WIFSIGNALED(run.status()) && WTERMSIG(run.status()) == c.signal_number)
       << "wait status " << run.status();

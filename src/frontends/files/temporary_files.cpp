@@ -104,15 +104,22 @@ constexpr std::array kFatalSignals = {
     SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGTRAP, SIGSYS, SIGSTKFLT, SIGPWR};
 std::array<struct sigaction, kFatalSignals.size()> g_previous_actions{};
 
-void OnFatalSignal(int signal_number) {
+void OnFatalSignal(int signal_number, siginfo_t* info, void*) {
   RemoveListedTemporaries();
+  // A signal sent (kill, raise) ends the process by it, as its sender
+  // expects. A fault goes on to the action there was before, which may be a
+  // sanitizer's report: it comes again when the instruction runs again.
+  const bool sent = info == nullptr || info->si_code <= 0;
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (kFatalSignals[i] == signal_number)
+    if (kFatalSignals[i] != signal_number)
+      continue;
+    if (sent)
+      ::signal(signal_number, SIG_DFL);
+    else
       ::sigaction(signal_number, &g_previous_actions[i], nullptr);
   }
-  // Delivered by its previous action once this handler returns; a fault
-  // comes again anyway when the instruction runs again.
-  ::raise(signal_number);
+  if (sent)
+    ::raise(signal_number);
 }
 
 }  // namespace
@@ -185,12 +192,14 @@ void RemoveTemporariesOnSignals(CoveredSignals covered) {
   for (std::size_t i = first; i < kFatalSignals.size(); ++i) {
     struct sigaction& previous = g_previous_actions[i];
     ::sigaction(kFatalSignals[i], nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN || previous.sa_handler == OnFatalSignal)
+    if (previous.sa_handler == SIG_IGN ||
+        ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction == OnFatalSignal)) {
       continue;
+    }
     struct sigaction action {};
-    action.sa_handler = OnFatalSignal;
+    action.sa_sigaction = OnFatalSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
     ::sigaction(kFatalSignals[i], &action, nullptr);
   }
 }

@@ -65,8 +65,9 @@ enum class CoveredSignals {
   kAllButEndingSignals,
 };
 
-// From now on, each covered signal removes the listed temporaries first, then
-// takes its previous course. A signal ignored stays ignored.
+// From now on, each covered signal removes the listed temporaries first; then
+// a signal sent ends the process by it, and a fault takes its previous course
+// (a sanitizer's report, say). A signal ignored stays ignored.
 void RemoveTemporariesOnSignals(CoveredSignals covered);
 
 }  // namespace vel3::frontends
