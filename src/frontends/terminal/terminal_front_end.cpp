@@ -303,8 +303,10 @@ void TerminalFrontEnd::look_for_input() {
 void TerminalFrontEnd::read_terminal() {
   // Everything the terminal holds is read at once, however much a flood of
   // keys has left there: a PC's keyboard drops what its buffer cannot take
-  // as the keys come, and Ctrl+C behind them must not wait for them.
-  for (;;) {
+  // as the keys come, and Ctrl+C behind them must not wait for them. A
+  // terminal holds far less than kMostReadsALook reads; the bound keeps a
+  // sender faster than the reading from holding the machine up.
+  for (int reads = 0; reads < kMostReadsALook; ++reads) {
     std::array<std::uint8_t, 4096> bytes{};
     const ssize_t count = ::read(session_.input_fd(), bytes.data(), bytes.size());
     if (count > 0) {

@@ -77,6 +77,8 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   // While the program runs without waiting, the terminal is looked at for
   // input at most this often (a wait looks at once).
   static constexpr std::chrono::milliseconds kLookInterval{10};
+  // Reads of the terminal's input (4 KiB each) at most in one look.
+  static constexpr int kMostReadsALook = 64;
 
   // Takes over the terminal, to draw in colours of `colours`; throws
   // TerminalUnavailable when `input_fd` and `output_fd` are not one.
