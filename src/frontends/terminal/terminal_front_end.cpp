@@ -104,7 +104,12 @@ machine::MachineTime TerminalFrontEnd::wait_for_key(machine::MachineTime now,
       vga_ != nullptr ? NextBlinkTurnShown(*vga_, now) : std::nullopt;
   return pacing_.block_for_input(
       now, next_change, [this] { draw(); },
-      [&](auto timeout) {
+      [&](std::optional<std::chrono::milliseconds> timeout) {
+        // A screen held back for the link is tried again before long, in
+        // case nothing else comes to wake the wait (a terminal that is slow
+        // to answer is given up on after a while, by the clock alone).
+        if (screen_held_)
+          timeout = std::min(timeout.value_or(kLookInterval), kLookInterval);
         const bool came = wait_for_input(timeout);
         deliver(keyboard);
         return came;
