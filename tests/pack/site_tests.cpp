@@ -4,6 +4,7 @@
 
 #include "tools/pack/issue_site.h"
 
+#include "tools/pack/issue_folder.h"
 #include "tools/pack/issue_script.h"
 #include "tools/pack/issue_title.h"
 
@@ -136,7 +137,7 @@ TEST_F(SiteCommand, WritesAPageAndAPictureForEveryEntryAndLinksThemInReadingOrde
   EXPECT_EQ(Out(), "vel3-pack: wrote the site of 50 entries into " + site_.string() +
                        ", without a reader\n");
   const std::string index = ReadFile(site_ / "index.html");
-  EXPECT_EQ(Count(index, std::regex("<li><a href=\"[a-z0-9]+-[0-9]+\\.html\">")), 50u);
+  EXPECT_EQ(Count(index, std::regex("<div><a href=\"[a-z0-9]+-[0-9]+\\.html\">")), 50u);
   EXPECT_EQ(index.find("reader/"), std::string::npos);
   for (const char* name : {"intro-1.html", "bb5-2.html", "screens/arti-4.png", "site.css",
                            "search.js", "search-index.js"}) {
@@ -149,7 +150,44 @@ TEST_F(SiteCommand, WritesAPageAndAPictureForEveryEntryAndLinksThemInReadingOrde
   EXPECT_NE(crossing.find("rel=\"prev\" href=\"intro-3.html\""), std::string::npos);
   EXPECT_EQ(ReadFile(site_ / "bb5-2.html").find("rel=\"next\""), std::string::npos);
   EXPECT_NE(crossing.find("<html lang=\"en\">"), std::string::npos);
-  EXPECT_NE(crossing.find("alt=\"The first screen of "), std::string::npos);
+}
+
+TEST_F(SiteCommand, ShowsEachEntryAsAnArchiveDoesWithItsWholePictureFilesAndPreviews) {
+  ASSERT_EQ(Run("--no-reader"), 0) << Err();
+  const std::string index = ReadFile(site_ / "index.html");
+  EXPECT_EQ(Count(index, std::regex("<li><img class=\"thumbnail\" src=\"screens/[a-z0-9]+-[0-9]+"
+                                    "\\.png\" width=\"180\" height=\"100\" loading=\"lazy\" "
+                                    "alt=\"The first screen of [^\"]+ by [^\"]+: [^\"]+\">")),
+            50u)
+      << index;
+  EXPECT_NE(index.find("by Vireo Lamb of Vespertine Ink</span>"), std::string::npos);
+
+  const std::string kiln = ReadFile(site_ / "asc11-6.html");
+  for (const char* part :
+       {"<meta property=\"og:image\" content=\"screens/asc11-6.png\">",
+        "<meta property=\"og:title\" content=\"Kilnborn logo\">",
+        "<meta name=\"twitter:card\" content=\"summary_large_image\">",
+        "alt=\"Kilnborn logo by Vireo Lamb of Vespertine Ink: ansi logo for the Kilnborn art "
+        "group, "
+        "fire colours\">",
+        "<a href=\"files/asc11-6.ans\" download>", "<a href=\"files/asc11-6.txt\" download>"}) {
+    EXPECT_NE(kiln.find(part), std::string::npos) << part;
+  }
+  // The whole piece, all its rows, beyond the first screen.
+  const std::string article = ReadFile(site_ / "arti-4.html");
+  const std::size_t rows =
+      fs::file_size(fs::path(VEL3_BUNDLED_ISSUE) / "Dask1.Bin") / tools::kRowBytes;
+  ASSERT_GT(rows, 25u);
+  EXPECT_NE(article.find("<img class=\"piece\" src=\"pieces/arti-4.png\" width=\"720\" height=\"" +
+                         std::to_string(rows * 16) + "\""),
+            std::string::npos)
+      << article;
+  EXPECT_TRUE(fs::is_regular_file(site_ / "pieces" / "arti-4.png"));
+  EXPECT_EQ(ReadFile(site_ / "files" / "Dask1.Bin"),
+            ReadFile(fs::path(VEL3_BUNDLED_ISSUE) / "Dask1.Bin"));
+  EXPECT_NE(article.find("<a href=\"files/Dask1.Bin\" download>Dask1.Bin</a>"), std::string::npos);
+  EXPECT_NE(ReadFile(site_ / "files" / "arti-4.txt").find("sixteen"), std::string::npos);
+  EXPECT_NE(ReadFile(site_ / "files" / "arti-4.ans").find("SAUCE00"), std::string::npos);
 }
 
 TEST_F(SiteCommand, IndexesEachRowsWordsUnderItsAnchorForTheSearch) {
@@ -179,7 +217,7 @@ TEST_F(SiteCommand, ShowsTheSauceRecordOfAnEntrysSource) {
             std::string::npos)
       << neon;
   EXPECT_NE(neon.find("<dt>font</dt><dd>IBM VGA</dd>\n"), std::string::npos);
-  EXPECT_EQ(ReadFile(site_ / "asc11-1.html").find("SAUCE"), std::string::npos)
+  EXPECT_EQ(ReadFile(site_ / "asc11-1.html").find("Its SAUCE record"), std::string::npos)
       << "text art has no record";
 }
 
@@ -244,7 +282,7 @@ TEST_F(SiteCommand, ShowsPicturesOfArtInTheirOwnColoursAndTellsThemInWords) {
                       "text screen, 80 columns by "),
             std::string::npos)
       << kiln;
-  EXPECT_NE(kiln.find(" of Vespertine Ink, "), std::string::npos);
+  EXPECT_NE(kiln.find(" of Vespertine Ink: "), std::string::npos);
   const std::string article = ReadFile(site_ / "arti-4.html");
   EXPECT_NE(article.find("<button id=\"look\""), std::string::npos);
   EXPECT_NE(article.find("<pre class=\"art text\">"), std::string::npos);

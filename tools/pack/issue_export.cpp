@@ -56,28 +56,27 @@ std::string SauceDateToday() {
 
 MadeFolder ExportIssue(const fs::path& folder, const fs::path& out, ExportFormats formats,
                        const std::string& date, Findings& findings) {
-  return MakeFolderOfIssue(folder, out, findings,
-                           [&](const std::vector<IssueEntry>& entries, const StagedFolder& staged) {
-                             for (const IssueEntry& entry : entries) {
-                               if (formats.text)
-                                 staged.write_file(entry.slug() + ".txt", PlainTextOf(entry.rows));
-                               if (formats.ansi) {
-                                 const AnsiExport art = AnsiArtOf(entry, date);
-                                 const std::string name = entry.slug() + ".ans";
-                                 for (const std::string& lost : art.lost_cells) {
-                                   Finding finding = MakeFinding(Severity::kWarning,
-                                                                 (out / name).string(), 0, 0, lost);
-                                   finding.section = entry.key;
-                                   finding.entry = entry.item;
-                                   findings.add(std::move(finding));
-                                 }
-                                 staged.write_file(name, art.bytes);
-                               }
-                             }
-                             if (formats.ansi)
-                               staged.write_file(kManifestName,
-                                                 ManifestOf(ReadIssueTitle(folder), entries));
-                           });
+  return MakeFolderOfIssue(
+      folder, out, findings,
+      [&](const std::vector<IssueEntry>& entries, const StagedFolder& staged) {
+        for (const IssueEntry& entry : entries) {
+          if (formats.text)
+            staged.write_file(entry.slug() + ".txt", PlainTextOf(entry.rows));
+          if (formats.ansi) {
+            const AnsiExport art = AnsiArtOf(entry, date);
+            const std::string name = entry.slug() + ".ans";
+            for (const std::string& lost : art.lost_cells) {
+              Finding finding = MakeFinding(Severity::kWarning, (out / name).string(), 0, 0, lost);
+              finding.section = entry.key;
+              finding.entry = entry.item;
+              findings.add(std::move(finding));
+            }
+            staged.write_file(name, art.bytes);
+          }
+        }
+        if (formats.ansi)
+          staged.write_file(kManifestName, ManifestOf(ReadIssueTitle(folder), entries));
+      });
 }
 
 }  // namespace vel3::tools

@@ -8,9 +8,11 @@
 #include "frontends/files/temporary_files.h"
 #include "frontends/png/png_file.h"
 #include "machine/adapter_font.h"
+#include "tools/pack/entry_export.h"
 #include "tools/pack/index_file.h"
 #include "tools/pack/issue_build.h"
 #include "tools/pack/issue_contents.h"
+#include "tools/pack/issue_export.h"
 #include "tools/pack/issue_folder.h"
 #include "tools/pack/issue_render.h"
 #include "tools/pack/issue_script.h"
@@ -99,15 +101,39 @@ std::string FontRules() {
          "\", \"DejaVu Sans Mono\", \"Liberation Mono\", monospace;\n}\n";
 }
 
-void WriteScreen(const IssueEntry& entry, const StagedFolder& staged) {
-  const Picture picture = RenderScreen(entry.rows);
-  const std::string name = ScreenPictureName(entry);
+fs::path StagedFile(const StagedFolder& staged, const std::string& name) {
   const fs::path path = staged.staged_path(name);
   fs::create_directories(path.parent_path());
-  const std::string failure =
-      frontends::WritePng(path, picture.width, picture.height, picture.rgba);
+  return path;
+}
+
+void Succeed(const std::string& failure) {
   if (!failure.empty())
     throw std::runtime_error(failure);
+}
+
+// Its first screen, and the whole piece.
+void WritePictures(const IssueEntry& entry, const StagedFolder& staged) {
+  const Picture screen = RenderScreen(entry.rows);
+  Succeed(frontends::WritePng(StagedFile(staged, ScreenPictureName(entry)), screen.width,
+                              screen.height, screen.rgba));
+  const IndexedPicture piece = RenderRows(entry.rows, {.rows = 0});
+  Succeed(frontends::WriteIndexedPng(StagedFile(staged, PiecePictureName(entry)), piece.width,
+                                     piece.height, piece.indices, piece.colours));
+}
+
+// The content file as the issue holds it, and the entry as ANSI art and as
+// text, as vel3-pack export writes them.
+void WriteDownloads(const fs::path& folder, const IssueEntry& entry, const StagedFolder& staged) {
+  const std::optional<fs::path> content = FindIssueFile(folder, entry.file_name);
+  if (!content)
+    throw std::runtime_error("cannot find " + entry.file_name + " in " + folder.string());
+  const frontends::BoundedRead read = ReadIssueFile(*content, kMostContentFileBytes);
+  if (!read.bytes)
+    throw std::runtime_error("cannot read " + content->string() + ": " + read.fault);
+  staged.write_file(DownloadName(entry, Download::kContentFile), *read.bytes);
+  staged.write_file(DownloadName(entry, Download::kAnsi), AnsiArtOf(entry, SauceDateToday()).bytes);
+  staged.write_file(DownloadName(entry, Download::kText), PlainTextOf(entry.rows));
 }
 
 // The site of a packed issue folder.
@@ -122,7 +148,8 @@ MadeFolder SiteOfIssue(const fs::path& folder, const fs::path& out, const SiteOp
         staged.write_file("index.html", IndexPage(title, entries, links));
         for (std::size_t index = 0; index < entries.size(); ++index) {
           staged.write_file(EntryPageName(entries[index]), EntryPage(title, entries, index, links));
-          WriteScreen(entries[index], staged);
+          WritePictures(entries[index], staged);
+          WriteDownloads(folder, entries[index], staged);
         }
         // A script, which the contents page loads also from a disk.
         staged.write_file(kSearchIndexName,

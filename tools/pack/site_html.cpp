@@ -113,6 +113,50 @@ std::string PageHead(std::string_view title, std::string_view description,
          std::string(head_extra) + "</head>\n<body>\n";
 }
 
+// "by AUTHOR", and "of GROUP" when the source's SAUCE record names one.
+std::string Credits(const IssueEntry& entry) {
+  std::string credits = "by " + HtmlText(entry.author);
+  if (entry.sauce && !entry.sauce->group.empty())
+    credits += " of " + HtmlText(entry.sauce->group);
+  return credits;
+}
+
+// What a link shared elsewhere shows of the page: its title, description
+// and first screen.
+std::string SharingTags(const std::string& title, const IssueEntry& entry) {
+  const std::string description = HtmlText(entry.description);
+  const std::string picture = ScreenPictureName(entry);
+  return "<meta property=\"og:type\" content=\"article\">\n<meta property=\"og:title\" content=\"" +
+         title + "\">\n<meta property=\"og:description\" content=\"" + description +
+         "\">\n<meta property=\"og:image\" content=\"" + picture +
+         "\">\n<meta property=\"og:image:width\" content=\"720\">\n<meta "
+         "property=\"og:image:height\" content=\"400\">\n<meta property=\"og:image:alt\" "
+         "content=\"The first screen of " +
+         AltText(entry) +
+         "\">\n<meta name=\"twitter:card\" content=\"summary_large_image\">\n<meta "
+         "name=\"twitter:title\" content=\"" +
+         title + "\">\n<meta name=\"twitter:description\" content=\"" + description +
+         "\">\n<meta name=\"twitter:image\" content=\"" + picture + "\">\n";
+}
+
+// The whole piece as the adapter draws it, and its files to download.
+std::string PieceAndDownloads(const IssueEntry& entry) {
+  std::string html =
+      "<h2>The whole piece as the magazine draws it</h2>\n<img class=\"piece\" src=\"" +
+      PiecePictureName(entry) + "\" width=\"720\" height=\"" +
+      std::to_string(entry.rows.size() * 16) + "\" loading=\"lazy\" alt=\"" + AltText(entry) +
+      "\">\n";
+  html += "<h2>Its files</h2>\n<ul class=\"downloads\">\n<li><a href=\"" +
+          DownloadName(entry, Download::kContentFile) + "\" download>" + HtmlText(entry.file_name) +
+          "</a>: the content file as the magazine reads it, binary text of " +
+          std::to_string(entry.rows.size()) + " rows of 80 cells</li>\n<li><a href=\"" +
+          DownloadName(entry, Download::kAnsi) + "\" download>" + entry.slug() +
+          ".ans</a>: ANSI art with its SAUCE record</li>\n<li><a href=\"" +
+          DownloadName(entry, Download::kText) + "\" download>" + entry.slug() +
+          ".txt</a>: its text in UTF-8</li>\n</ul>\n";
+  return html;
+}
+
 // The page itself rather than its folder: a site opened from a disk has no
 // server to answer a folder with its index.html.
 constexpr std::string_view kReaderPage = "reader/index.html";
@@ -147,11 +191,7 @@ bool IsArtPiece(const IssueEntry& entry) {
 
 std::string ArtDescription(const IssueEntry& entry) {
   std::string text = "A picture in the characters and colours of a text screen, 80 columns by " +
-                     std::to_string(entry.shown_rows) + " rows: " + HtmlText(entry.title) + " by " +
-                     HtmlText(entry.author);
-  if (entry.sauce && !entry.sauce->group.empty())
-    text += " of " + HtmlText(entry.sauce->group);
-  text += ", " + HtmlText(entry.description) + ".";
+                     std::to_string(entry.shown_rows) + " rows: " + AltText(entry) + ".";
   std::string words;
   std::size_t count = 0;
   for (std::size_t row = 0; row < entry.shown_rows && count < kMostDescribedWords; ++row) {
@@ -246,6 +286,26 @@ std::string ScreenPictureName(const IssueEntry& entry) {
   return "screens/" + entry.slug() + ".png";
 }
 
+std::string PiecePictureName(const IssueEntry& entry) {
+  return "pieces/" + entry.slug() + ".png";
+}
+
+std::string DownloadName(const IssueEntry& entry, Download download) {
+  switch (download) {
+    case Download::kContentFile:
+      return "files/" + entry.file_name;
+    case Download::kAnsi:
+      return "files/" + entry.slug() + ".ans";
+    case Download::kText:
+      return "files/" + entry.slug() + ".txt";
+  }
+  return {};
+}
+
+std::string AltText(const IssueEntry& entry) {
+  return HtmlText(entry.title) + " " + Credits(entry) + ": " + HtmlText(entry.description);
+}
+
 std::string IndexPage(std::string_view issue_title, const std::vector<IssueEntry>& entries,
                       SiteLinks links) {
   const std::string title = HtmlOfUtf8(issue_title);
@@ -270,10 +330,12 @@ std::string IndexPage(std::string_view issue_title, const std::vector<IssueEntry
       html += "<section aria-labelledby=\"" + entry.key + "\">\n<h2 id=\"" + entry.key + "\">" +
               HtmlText(SectionName(section)) + "</h2>\n<ol class=\"entries\">\n";
     }
-    html += "<li><a href=\"" + EntryPageName(entry) + "\">" + HtmlText(entry.title) +
-            "</a> <span class=\"author\">by " + HtmlText(entry.author) +
+    html += "<li><img class=\"thumbnail\" src=\"" + ScreenPictureName(entry) +
+            "\" width=\"180\" height=\"100\" loading=\"lazy\" alt=\"The first screen of " +
+            AltText(entry) + "\"><div><a href=\"" + EntryPageName(entry) + "\">" +
+            HtmlText(entry.title) + "</a> <span class=\"author\">" + Credits(entry) +
             "</span><br><span class=\"description\">" + HtmlText(entry.description) +
-            "</span></li>\n";
+            "</span></div></li>\n";
   }
   if (section != 0)
     html += "</ol>\n</section>\n";
@@ -297,7 +359,8 @@ std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry
   // never sees the other.
   std::string html =
       PageHead(title + " by " + HtmlText(entry.author) + " · " + HtmlOfUtf8(issue_title),
-               HtmlText(entry.description), "<script src=\"look.js\"></script>\n");
+               HtmlText(entry.description),
+               SharingTags(title, entry) + "<script src=\"look.js\"></script>\n");
   html += "<nav aria-label=\"Issue\">\n<ul>\n<li><a href=\"index.html\">" +
           HtmlOfUtf8(issue_title) + ": contents</a></li>\n";
   if (index > 0) {
@@ -319,8 +382,8 @@ std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry
         "colours</button> <label><input id=\"look-kept\" type=\"checkbox\"> on every "
         "page</label></li>\n";
   }
-  html += "</ul>\n</nav>\n<main>\n<h1>" + title + "</h1>\n<p class=\"byline\">by " +
-          HtmlText(entry.author) + ", in <a href=\"index.html#" + entry.key + "\">" + section +
+  html += "</ul>\n</nav>\n<main>\n<h1>" + title + "</h1>\n<p class=\"byline\">" + Credits(entry) +
+          ", in <a href=\"index.html#" + entry.key + "\">" + section +
           "</a></p>\n<p class=\"description\">" + HtmlText(entry.description) + "</p>\n";
   const std::string lines = ArtLines(std::span(entry.rows).first(entry.shown_rows));
   if (art) {
@@ -339,10 +402,7 @@ std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry
         "text\">" +
         lines + "</pre></div>\n";
   }
-  html += "<h2>The first screen in the magazine</h2>\n<img class=\"screen\" src=\"" +
-          ScreenPictureName(entry) +
-          "\" width=\"720\" height=\"400\" loading=\"lazy\" alt=\"The first screen of " + title +
-          " as the magazine's reader draws it: the same text in the magazine's own letters.\">\n";
+  html += PieceAndDownloads(entry);
   if (entry.sauce)
     html += SauceRecordList(*entry.sauce);
   html += "</main>\n</body>\n</html>\n";

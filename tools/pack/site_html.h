@@ -56,7 +56,20 @@ struct SiteLinks {
 std::string SectionName(int menu_item);
 
 std::string EntryPageName(const IssueEntry& entry);
+// The entry's first screen (720x400), for the contents and shared links.
 std::string ScreenPictureName(const IssueEntry& entry);
+
+// The whole piece, every row of its content file: at most 255 rows of 16
+// pixels, well within what browsers draw of one picture.
+std::string PiecePictureName(const IssueEntry& entry);
+
+// What an entry's page offers to download.
+enum class Download { kContentFile, kAnsi, kText };
+std::string DownloadName(const IssueEntry& entry, Download download);
+
+// A picture of the entry in words: "TITLE by AUTHOR of GROUP: DESCRIPTION"
+// (HTML), the group when the source's SAUCE record names one.
+std::string AltText(const IssueEntry& entry);
 
 std::string IndexPage(std::string_view issue_title, const std::vector<IssueEntry>& entries,
                       SiteLinks links);
