@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "pack_test.h"
+#include "tools/pack/shelf_html.h"
 #include "tools/pack/site_html.h"
 
 namespace vel3::pack_tests {
@@ -195,8 +196,8 @@ TEST_F(SiteCommand, IndexesEachRowsWordsUnderItsAnchorForTheSearch) {
   const std::string index = ReadFile(site_ / "search-index.js");
   EXPECT_TRUE(index.starts_with("// The contents page's search index.\nvel3SearchIndex([\n"))
       << index;
-  const std::size_t entry =
-      index.find("{\"page\":\"arti-4.html\",\"title\":\"Sixteen colours only\"");
+  const std::size_t entry = index.find(
+      "{\"page\":\"arti-4.html\",\"issue\":\"Velmora 3\",\"title\":\"Sixteen colours only\"");
   ASSERT_NE(entry, std::string::npos) << index;
   const std::string line = index.substr(entry, index.find('\n', entry) - entry);
   EXPECT_NE(line.find(",\"description\":\"choosing a palette when the card only gives you "
@@ -328,6 +329,62 @@ TEST_F(SiteCommand, SaysWhatItExpectsOfAFolderThatIsNoIssue) {
             std::string::npos)
       << Err();
   EXPECT_FALSE(fs::exists(site_));
+}
+
+TEST(ShelfNames, AreTheLettersAndDigitsOfTheNameInLowerCase) {
+  EXPECT_EQ(tools::NameSlug("Velmora 3"), "velmora-3");
+  EXPECT_EQ(tools::NameSlug("  Caf\xC3\xA9 & Co. "), "caf-co");
+  EXPECT_EQ(tools::NameSlug("***"), "issue");
+  EXPECT_EQ(tools::IssueFolders({"Velmora 3", "Other", "velmora 3"}),
+            (std::vector<std::string>{"velmora-3", "other", "velmora-3-2"}));
+}
+
+TEST_F(SiteCommand, MakesAShelfOfSeveralIssuesWithPagesPerAuthorAndGroupACatalogueAndOneSearch) {
+  const IssueFolder source;
+  WriteSourceFolder(source, FixtureSections());
+  ASSERT_EQ(RunPack("site " + std::string(VEL3_BUNDLED_ISSUE) + " " + source.path().string() + " " +
+                        site_.string() + " --no-reader --title Shelf",
+                    work_.path()),
+            0)
+      << Err();
+  EXPECT_EQ(Out(), "vel3-pack: wrote the site of 100 entries into " + site_.string() +
+                       ", without a reader\n");
+  for (const char* name :
+       {"velmora-3/index.html", "velmora-3/arti-4.html", "fixture/index.html",
+        "fixture/arti-2.html", "authors/lumenhask.html", "groups/vespertine-ink.html",
+        "catalogue.json", "site.css", "search.js", "search-index.js"}) {
+    EXPECT_TRUE(fs::is_regular_file(site_ / name)) << name;
+  }
+  const std::string shelf = ReadFile(site_ / "index.html");
+  EXPECT_EQ(Title("index.html"), "Shelf");
+  EXPECT_NE(shelf.find("<a href=\"velmora-3/index.html\">Velmora 3</a>, 50 entries"),
+            std::string::npos)
+      << shelf;
+  EXPECT_NE(shelf.find("<a href=\"fixture/index.html\">Fixture</a>, 50 entries"),
+            std::string::npos);
+  EXPECT_NE(shelf.find("<a href=\"groups/vespertine-ink.html\">Vespertine Ink</a> (1 entry)"),
+            std::string::npos);
+  // Each issue's site is its own, named after it.
+  EXPECT_EQ(Title("velmora-3/index.html"), "Velmora 3");
+  EXPECT_EQ(Title("fixture/arti-2.html"), "arti entry 2 by author 2 · Fixture");
+  const std::string author = ReadFile(site_ / "authors" / "lumenhask.html");
+  EXPECT_NE(author.find("<link rel=\"stylesheet\" href=\"../site.css\">"), std::string::npos);
+  EXPECT_NE(author.find("<a href=\"../velmora-3/intro-1.html\">Welcome aboard</a>"),
+            std::string::npos)
+      << author;
+  const std::string catalogue = ReadFile(site_ / "catalogue.json");
+  EXPECT_NE(catalogue.find("{\"title\": \"Velmora 3\", \"folder\": \"velmora-3\", \"contents\": "
+                           "\"velmora-3/index.html\", \"reader\": null, \"entries\": ["),
+            std::string::npos)
+      << catalogue;
+  EXPECT_NE(catalogue.find("\"title\": \"Kilnborn logo\", \"author\": \"Vireo Lamb\", \"group\": "
+                           "\"Vespertine Ink\""),
+            std::string::npos);
+  const std::string search = ReadFile(site_ / "search-index.js");
+  EXPECT_NE(search.find("{\"page\":\"velmora-3/arti-4.html\",\"issue\":\"Velmora 3\""),
+            std::string::npos);
+  EXPECT_NE(search.find("{\"page\":\"fixture/arti-2.html\",\"issue\":\"Fixture\""),
+            std::string::npos);
 }
 
 TEST_F(SiteCommand, ReplacesAnEarlierSiteAndNothingElse) {

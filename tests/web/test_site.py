@@ -90,6 +90,43 @@ def read_search_index(site):
     return json.loads(script[script.index("(") + 1 : script.rindex(")")])
 
 
+def pages_holding(site, phrase):
+    """The pages of `site` whose title, author, description or text hold the
+    words of `phrase` one after another, from the search index's own rows."""
+    wanted = " " + " ".join(re.findall(r"[0-9a-z]+", phrase.lower())) + " "
+    pages = set()
+    for entry in read_search_index(site):
+        texts = [entry["title"], entry["author"], entry["description"],
+                 " ".join(text for _, text in entry["rows"])]
+        if any(wanted in " " + " ".join(re.findall(r"[0-9a-z]+", text.lower())) + " "
+               for text in texts):
+            pages.add(entry["page"])
+    return pages
+
+
+def axe_script():
+    """axe-core's script, or None when npm could not install it."""
+    axe = os.path.join(os.path.dirname(__file__), "node_modules", "axe-core", "axe.min.js")
+    if not os.path.exists(axe):
+        return None
+    with open(axe, encoding="utf-8") as file:
+        return file.read()
+
+
+def target_row(driver):
+    """The row the address names, once it is there: its text, and whether it
+    is in the window."""
+    return browser.wait_until(
+        driver,
+        """
+        const row = document.querySelector(".row:target");
+        if (!row) return false;
+        const box = row.getBoundingClientRect();
+        return {text: row.textContent, inView: box.top >= 0 && box.bottom <= innerHeight};
+        """,
+    )
+
+
 def content_rows(file):
     with open(os.path.join(browser.required_environment("VEL3_ISSUE"), file), "rb") as opened:
         content = opened.read()
@@ -111,11 +148,7 @@ class TheIssueAsAWebSite(unittest.TestCase):
             check=True,
             capture_output=True,
         )
-        cls.axe = None
-        axe = os.path.join(os.path.dirname(__file__), "node_modules", "axe-core", "axe.min.js")
-        if os.path.exists(axe):
-            with open(axe, encoding="utf-8") as file:
-                cls.axe = file.read()
+        cls.axe = axe_script()
         cls.measurements = {}
         cls.failed = False
         cls.server = browser.SiteServer(cls.site)
@@ -201,25 +234,11 @@ class TheIssueAsAWebSite(unittest.TestCase):
             """,
         )
 
-    def holding(self, phrase):
-        """The pages whose title, author, description or text hold the words of
-        `phrase` one after another, from the search index's own rows."""
-        index = read_search_index(self.site)
-        wanted = " " + " ".join(re.findall(r"[0-9a-z]+", phrase.lower())) + " "
-        pages = set()
-        for entry in index:
-            texts = [entry["title"], entry["author"], entry["description"],
-                     " ".join(text for _, text in entry["rows"])]
-            if any(wanted in " " + " ".join(re.findall(r"[0-9a-z]+", text.lower())) + " "
-                   for text in texts):
-                pages.add(entry["page"])
-        return pages
-
     def test_a_phrase_in_quotes_finds_the_entries_holding_it_and_opens_at_its_row(self):
         phrase = PHRASE
         hits = self.search(f'"{phrase}"')
         pages = {hit["href"].split("#")[0] for hit in hits}
-        self.assertEqual(pages, self.holding(phrase))
+        self.assertEqual(pages, pages_holding(self.site, phrase))
         loose = {hit["href"].split("#")[0] for hit in self.search(phrase)}
         self.assertLess(pages, loose, "the words apart are found in more entries")
         hits = self.search(f'"{phrase}"')
@@ -227,18 +246,9 @@ class TheIssueAsAWebSite(unittest.TestCase):
         self.assertGreater(len(in_text), 0)
         self.assertEqual(in_text[0]["marked"].lower(), phrase)
         self.driver.find_element("css selector", f'#results a[href="{in_text[0]["href"]}"]').click()
-        row = browser.wait_until(
-            self.driver,
-            """
-            const row = document.querySelector(".row:target");
-            if (!row) return false;
-            const box = row.getBoundingClientRect();
-            return {text: row.textContent, top: box.top, bottom: box.bottom, height: innerHeight};
-            """,
-        )
+        row = target_row(self.driver)
         self.assertIn(phrase.split()[0], row["text"].lower())
-        self.assertGreaterEqual(row["top"], 0)
-        self.assertLessEqual(row["bottom"], row["height"])
+        self.assertTrue(row["inView"], row)
 
     def test_a_word_is_found_in_its_british_and_american_spellings_alike(self):
         for british, american in [("colours", "colors"), ("grey", "gray"), ("centre", "center")]:

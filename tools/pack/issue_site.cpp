@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <memory>
 #include <stdexcept>
 
 #include "frontends/files/temporary_files.h"
@@ -18,6 +19,7 @@
 #include "tools/pack/issue_script.h"
 #include "tools/pack/issue_title.h"
 #include "tools/pack/manifest.h"
+#include "tools/pack/shelf_html.h"
 #include "tools/pack/site_files.h"
 #include "tools/pack/site_html.h"
 #include "tools/pack/web_font.h"
@@ -31,6 +33,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kSearchIndexName = "search-index.js";
 // The name of an issue whose folder gives none.
 constexpr std::string_view kUntitledIssue = "The issue";
+// The name of a shelf that is given none.
+constexpr std::string_view kUntitledShelf = "The shelf";
 constexpr std::string_view kFontName = "vga.ttf";
 constexpr std::string_view kReaderFolder = "reader";
 // What the web reader is made of; a folder without these is not one.
@@ -77,7 +81,29 @@ void RefuseLinkOutOfReader(const fs::path& reader, const fs::directory_entry& fi
   }
 }
 
-void CopyReader(const fs::path& reader, const StagedFolder& staged) {
+// Where the files of one issue's site go: the top of the staged folder, or
+// the issue's folder of a shelf.
+class SiteFiles {
+ public:
+  SiteFiles(const StagedFolder& staged, std::string folder)
+      : staged_(staged), folder_(std::move(folder)) {}
+
+  void write(const std::string& name, std::string_view bytes) const {
+    staged_.write_file(folder_ + name, bytes);
+  }
+  // The staged path of `name`, its folders made.
+  fs::path path(const std::string& name) const {
+    const fs::path path = staged_.staged_path(folder_ + name);
+    fs::create_directories(path.parent_path());
+    return path;
+  }
+
+ private:
+  const StagedFolder& staged_;
+  std::string folder_;
+};
+
+void CopyReader(const fs::path& reader, const SiteFiles& files) {
   for (const fs::directory_entry& file : fs::directory_iterator(reader)) {
     if (!file.is_regular_file() || IsIssueFile(file.path()))
       continue;
@@ -85,8 +111,7 @@ void CopyReader(const fs::path& reader, const StagedFolder& staged) {
     const frontends::BoundedRead read = ReadIssueFile(file.path(), kMostReaderFileBytes);
     if (!read.bytes)
       throw std::runtime_error("cannot read " + file.path().string() + ": " + read.fault);
-    staged.write_file(std::string(kReaderFolder) + "/" + file.path().filename().string(),
-                      *read.bytes);
+    files.write(std::string(kReaderFolder) + "/" + file.path().filename().string(), *read.bytes);
   }
 }
 
@@ -101,82 +126,119 @@ std::string FontRules() {
          "\", \"DejaVu Sans Mono\", \"Liberation Mono\", monospace;\n}\n";
 }
 
-fs::path StagedFile(const StagedFolder& staged, const std::string& name) {
-  const fs::path path = staged.staged_path(name);
-  fs::create_directories(path.parent_path());
-  return path;
-}
-
 void Succeed(const std::string& failure) {
   if (!failure.empty())
     throw std::runtime_error(failure);
 }
 
 // Its first screen, and the whole piece.
-void WritePictures(const IssueEntry& entry, const StagedFolder& staged) {
+void WritePictures(const IssueEntry& entry, const SiteFiles& files) {
   const Picture screen = RenderScreen(entry.rows);
-  Succeed(frontends::WritePng(StagedFile(staged, ScreenPictureName(entry)), screen.width,
-                              screen.height, screen.rgba));
+  Succeed(frontends::WritePng(files.path(ScreenPictureName(entry)), screen.width, screen.height,
+                              screen.rgba));
   const IndexedPicture piece = RenderRows(entry.rows, {.rows = 0});
-  Succeed(frontends::WriteIndexedPng(StagedFile(staged, PiecePictureName(entry)), piece.width,
-                                     piece.height, piece.indices, piece.colours));
+  Succeed(frontends::WriteIndexedPng(files.path(PiecePictureName(entry)), piece.width, piece.height,
+                                     piece.indices, piece.colours));
 }
 
 // The content file as the issue holds it, and the entry as ANSI art and as
 // text, as vel3-pack export writes them.
-void WriteDownloads(const fs::path& folder, const IssueEntry& entry, const StagedFolder& staged) {
+void WriteDownloads(const fs::path& folder, const IssueEntry& entry, const SiteFiles& files) {
   const std::optional<fs::path> content = FindIssueFile(folder, entry.file_name);
   if (!content)
     throw std::runtime_error("cannot find " + entry.file_name + " in " + folder.string());
   const frontends::BoundedRead read = ReadIssueFile(*content, kMostContentFileBytes);
   if (!read.bytes)
     throw std::runtime_error("cannot read " + content->string() + ": " + read.fault);
-  staged.write_file(DownloadName(entry, Download::kContentFile), *read.bytes);
-  staged.write_file(DownloadName(entry, Download::kAnsi), AnsiArtOf(entry, SauceDateToday()).bytes);
-  staged.write_file(DownloadName(entry, Download::kText), PlainTextOf(entry.rows));
+  files.write(DownloadName(entry, Download::kContentFile), *read.bytes);
+  files.write(DownloadName(entry, Download::kAnsi), AnsiArtOf(entry, SauceDateToday()).bytes);
+  files.write(DownloadName(entry, Download::kText), PlainTextOf(entry.rows));
 }
 
-// The site of a packed issue folder.
-MadeFolder SiteOfIssue(const fs::path& folder, const fs::path& out, const SiteOptions& options,
-                       Findings& findings) {
-  const std::string title =
-      options.title.value_or(ReadIssueTitle(folder).value_or(std::string(kUntitledIssue)));
+// The fixed files every site needs at its top.
+void WriteSiteStyle(const SiteFiles& files) {
+  files.write("site.css",
+              std::string(kSiteStyle) + "\n" + FontRules() + ColourRules(ModeThreeColours()));
+  files.write(std::string(kFontName),
+              TrueTypeFont(machine::kAdapterFont,
+                           "The IBM VGA 8x16 glyphs of Debian's console-data, GPL-2.0; "
+                           "outlines made by vel3-pack"));
+  files.write("search.js", kSearchScript);
+}
+
+// A script, which the contents page loads also from a disk.
+std::string SearchIndexScript(const std::string& index) {
+  return "// The contents page's search index.\nvel3SearchIndex(" + index + ");\n";
+}
+
+struct ReadIssue {
+  fs::path folder;
+  std::string title;
+  std::vector<IssueEntry> entries;
+};
+
+// The site of one packed issue into `files`.
+void WriteIssueSite(const ReadIssue& issue, const SiteOptions& options, const SiteFiles& files) {
   const SiteLinks links{.reader = options.reader.has_value()};
-  return MakeFolderOfIssue(
-      folder, out, findings,
-      [&](const std::vector<IssueEntry>& entries, const StagedFolder& staged) {
-        staged.write_file("index.html", IndexPage(title, entries, links));
-        for (std::size_t index = 0; index < entries.size(); ++index) {
-          staged.write_file(EntryPageName(entries[index]), EntryPage(title, entries, index, links));
-          WritePictures(entries[index], staged);
-          WriteDownloads(folder, entries[index], staged);
-        }
-        // A script, which the contents page loads also from a disk.
-        staged.write_file(kSearchIndexName,
-                          "// The contents page's search index.\nvel3SearchIndex(" +
-                              SearchIndex(entries) + ");\n");
-        staged.write_file("site.css", std::string(kSiteStyle) + "\n" + FontRules() +
-                                          ColourRules(ModeThreeColours()));
-        staged.write_file(kFontName,
-                          TrueTypeFont(machine::kAdapterFont,
-                                       "The IBM VGA 8x16 glyphs of Debian's console-data, GPL-2.0; "
-                                       "outlines made by vel3-pack"));
-        staged.write_file("search.js", kSearchScript);
-        staged.write_file("look.js", kLookScript);
-        if (options.reader) {
-          CopyReader(*options.reader, staged);
-          staged.write_file(std::string(kReaderFolder) + "/" + std::string(kIssueScriptName),
-                            IssueScript(folder, entries, title));
-        }
-      });
+  files.write("index.html", IndexPage(issue.title, issue.entries, links));
+  for (std::size_t index = 0; index < issue.entries.size(); ++index) {
+    files.write(EntryPageName(issue.entries[index]),
+                EntryPage(issue.title, issue.entries, index, links));
+    WritePictures(issue.entries[index], files);
+    WriteDownloads(issue.folder, issue.entries[index], files);
+  }
+  const std::array<SearchedIssue, 1> searched{{{issue.entries, issue.title, ""}}};
+  files.write(std::string(kSearchIndexName), SearchIndexScript(SearchIndex(searched)));
+  WriteSiteStyle(files);
+  files.write("look.js", kLookScript);
+  if (options.reader) {
+    CopyReader(*options.reader, files);
+    files.write(std::string(kReaderFolder) + "/" + std::string(kIssueScriptName),
+                IssueScript(issue.folder, issue.entries, issue.title));
+  }
+}
+
+// The shelf's own pages above the issues' sites.
+void WriteShelf(const std::vector<ReadIssue>& read, const SiteOptions& options,
+                const StagedFolder& staged) {
+  const std::string title = options.title.value_or(std::string(kUntitledShelf));
+  std::vector<std::string> titles;
+  for (const ReadIssue& issue : read)
+    titles.push_back(issue.title);
+  const std::vector<std::string> folders = IssueFolders(titles);
+  std::vector<ShelfIssue> issues;
+  std::vector<SearchedIssue> searched;
+  for (std::size_t at = 0; at < read.size(); ++at) {
+    const ReadIssue& issue = read[at];
+    issues.push_back({.title = issue.title,
+                      .folder = folders[at],
+                      .entries = issue.entries,
+                      .reader = options.reader.has_value()});
+    SiteOptions own = options;
+    own.title = issue.title;
+    WriteIssueSite(issue, own, SiteFiles(staged, folders[at] + "/"));
+    searched.push_back({issue.entries, issue.title, folders[at] + "/"});
+  }
+  const SiteFiles top(staged, "");
+  const std::vector<Credited> authors = CreditedOf(issues, Credit::kAuthor);
+  const std::vector<Credited> groups = CreditedOf(issues, Credit::kGroup);
+  top.write("index.html", ShelfIndexPage(title, issues, authors, groups));
+  for (const Credited& author : authors)
+    top.write(author.page, CreditedPage(title, author, Credit::kAuthor));
+  for (const Credited& group : groups)
+    top.write(group.page, CreditedPage(title, group, Credit::kGroup));
+  top.write("catalogue.json", Catalogue(title, issues, authors, groups));
+  top.write(std::string(kSearchIndexName), SearchIndexScript(SearchIndex(searched)));
+  WriteSiteStyle(top);
 }
 
 // A folder beside the site for the issue built from its source, removed
 // again once the site is made, or by a signal that ends vel3-pack before.
 class BuiltIssue {
  public:
-  explicit BuiltIssue(const fs::path& site)
-      : folder_(frontends::TemporaryBeside(site, "issue", 0)),
+  // `serial` tells the issues of a shelf apart.
+  BuiltIssue(const fs::path& site, unsigned serial)
+      : folder_(frontends::TemporaryBeside(site, "issue", serial)),
         listed_(frontends::ListTemporary(folder_, frontends::TemporaryKind::kFolder)) {}
   ~BuiltIssue() {
     std::error_code ignored;
@@ -195,33 +257,59 @@ class BuiltIssue {
 
 }  // namespace
 
-MadeFolder BuildSite(const fs::path& folder, const fs::path& out, const SiteOptions& options,
-                     Findings& findings) {
+MadeFolder BuildSite(const std::vector<fs::path>& folders, const fs::path& out,
+                     const SiteOptions& options, Findings& findings) {
   if (options.reader) {
     if (const std::optional<std::string> fault = ReaderFault(*options.reader)) {
       findings.error(options.reader->string(), 0, 0, *fault);
       return {};
     }
   }
-  std::error_code error;
-  if (fs::is_regular_file(folder / kManifestName, error)) {
+  // Sources are built first, each into a folder of its own.
+  std::vector<std::unique_ptr<BuiltIssue>> built;
+  std::vector<ReadIssue> issues;
+  std::size_t entries = 0;
+  for (const fs::path& folder : folders) {
     if (const std::optional<std::string> refusal = ReplaceRefusal(out, folder)) {
       findings.error(out.string(), 0, 0, *refusal);
       return {};
     }
-    const BuiltIssue built(out);
-    if (!BuildIssue(folder, built.folder(), findings))
+    fs::path packed = folder;
+    std::error_code error;
+    if (fs::is_regular_file(folder / kManifestName, error)) {
+      built.push_back(std::make_unique<BuiltIssue>(out, static_cast<unsigned>(built.size())));
+      if (!BuildIssue(folder, built.back()->folder(), findings))
+        return {};
+      packed = built.back()->folder();
+    } else if (!FindIssueFile(folder, kIndexName)) {
+      findings.error(folder.string(), 0, 0,
+                     "holds neither " + std::string(kManifestName) +
+                         " (an issue's source, which the site is then built from) nor " +
+                         std::string(kIndexName) + " (an issue that vel3-pack build packed)");
       return {};
-    return SiteOfIssue(built.folder(), out, options, findings);
+    }
+    std::optional<std::vector<IssueEntry>> read = ReadIssueEntries(packed, findings);
+    if (!read)
+      return {};
+    entries += read->size();
+    const std::string own_title = ReadIssueTitle(packed).value_or(std::string(kUntitledIssue));
+    issues.push_back({.folder = packed,
+                      .title = folders.size() == 1 ? options.title.value_or(own_title) : own_title,
+                      .entries = std::move(*read)});
   }
-  if (!FindIssueFile(folder, kIndexName)) {
-    findings.error(folder.string(), 0, 0,
-                   "holds neither " + std::string(kManifestName) +
-                       " (an issue's source, which the site is then built from) nor " +
-                       std::string(kIndexName) + " (an issue that vel3-pack build packed)");
+  try {
+    StagedFolder staged(out);
+    if (issues.size() == 1) {
+      WriteIssueSite(issues.front(), options, SiteFiles(staged, ""));
+    } else {
+      WriteShelf(issues, options, staged);
+    }
+    staged.commit();
+  } catch (const std::exception& error) {
+    findings.error(out.string(), 0, 0, error.what());
     return {};
   }
-  return SiteOfIssue(folder, out, options, findings);
+  return {true, entries};
 }
 
 }  // namespace vel3::tools

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/pack/finding.h"
 #include "tools/pack/issue_contents.h"
@@ -29,11 +30,15 @@ struct SiteOptions {
   std::optional<std::filesystem::path> reader;
 };
 
-// FOLDER is an issue folder (Vel3.Dat and the content files) or an issue's
-// source (issue.toml), which is built first, as vel3-pack build builds it.
-// Writes OUT whole, replacing an earlier site (a folder vel3-pack made) and
-// nothing else; OUT stays as it was on failure.
-MadeFolder BuildSite(const std::filesystem::path& folder, const std::filesystem::path& out,
-                     const SiteOptions& options, Findings& findings);
+// Each of `folders` is an issue folder (Vel3.Dat and the content files) or
+// an issue's source (issue.toml), which is built first, as vel3-pack build
+// builds it. One folder makes the issue's site; several make a shelf (see
+// shelf_html.h), each issue's site in the folder its title names, with the
+// reader when there is one, and `title` naming the shelf. Writes OUT whole,
+// replacing an earlier site (a folder vel3-pack made) and nothing else; OUT
+// stays as it was on failure. The entries made are those of every issue.
+MadeFolder BuildSite(const std::vector<std::filesystem::path>& folders,
+                     const std::filesystem::path& out, const SiteOptions& options,
+                     Findings& findings);
 
 }  // namespace vel3::tools

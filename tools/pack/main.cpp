@@ -172,26 +172,29 @@ int main(int argc, char** argv) {
   export_command->add_flag("--text", formats.text, "write every entry as UTF-8 text");
   export_command->add_flag("--ansi", formats.ansi, "write every entry as ANSI art");
 
-  std::string site_folder;
-  std::string site_out;
+  std::vector<std::string> site_folders;
   std::string reader;
   std::string site_title;
   vel3::tools::SiteOptions site_options;
   CLI::App* site = app.add_subcommand(
       "site",
       "Write FOLDER as a static web site into OUT: index.html with the sections, the entries and "
-      "a search box, a page per entry with its text in the magazine's colours and a picture of "
-      "its first screen, and the web reader with the issue in reader/ (reader/#arti/4 opens it "
-      "at that entry). Every link is relative, and the site reads the same from a folder on a "
+      "a search box, a page per entry with its text in the magazine's colours and pictures of "
+      "it, and the web reader with the issue in reader/ (reader/#arti/4 opens it at that "
+      "entry). Several FOLDERs make a shelf: each issue's site in a folder of its own, with a "
+      "page of the issues, a page per author and per group, catalogue.json and one search "
+      "across all. Every link is relative, and the site reads the same from a folder on a "
       "disk as from a server.");
-  site->add_option("FOLDER", site_folder,
-                   "issue folder (Vel3.Dat and the content files), or an issue's source "
-                   "(issue.toml), which is built first")
-      ->required();
-  site->add_option("OUT", site_out, "folder to write; replaced whole when it succeeds")->required();
+  site->add_option("FOLDER... OUT", site_folders,
+                   "issue folders (Vel3.Dat and the content files) or issues' sources "
+                   "(issue.toml), which are built first; then the folder to write, replaced whole "
+                   "when it succeeds")
+      ->required()
+      ->expected(2, -1);
   site->add_option("--title", site_title,
-                   "the issue's name on the pages (default: the title of issue.toml, which "
-                   "vel3-pack build keeps in the issue folder's site.toml)");
+                   "the site's name on the pages (default: the title of issue.toml, which "
+                   "vel3-pack build keeps in the issue folder's site.toml; for a shelf \"The "
+                   "shelf\", and each issue goes by its own)");
   bool no_reader = false;
   site->add_flag("--no-reader", no_reader, "make the site without the web reader");
   site->add_option("--reader", reader,
@@ -280,8 +283,10 @@ int main(int argc, char** argv) {
                            "gives one)");
         }
       }
+      const std::string site_out = site_folders.back();
+      const std::vector<std::filesystem::path> issues(site_folders.begin(), site_folders.end() - 1);
       const vel3::tools::MadeFolder result =
-          vel3::tools::BuildSite(site_folder, site_out, site_options, findings);
+          vel3::tools::BuildSite(issues, site_out, site_options, findings);
       if (result.written) {
         Say("wrote the site of " + std::to_string(result.entries) + " entries into " + site_out +
             (site_options.reader ? ", with the reader" : ", without a reader"));

@@ -22,13 +22,6 @@ std::string Utf8Of(std::uint8_t code) {
   return text;
 }
 
-std::string Utf8Text(std::string_view cp437) {
-  std::string text;
-  for (const char c : cp437)
-    text += Utf8Of(static_cast<std::uint8_t>(c));
-  return text;
-}
-
 void AppendHtmlCharacter(std::string& html, std::uint8_t code) {
   switch (code) {
     case '&':
@@ -102,25 +95,6 @@ std::string Hex6(std::uint32_t colour) {
   return text;
 }
 
-// `head_extra` goes at the end of the head.
-std::string PageHead(std::string_view title, std::string_view description,
-                     std::string_view head_extra = "") {
-  return "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-         std::string(title) + "</title>\n<meta name=\"description\" content=\"" +
-         std::string(description) +
-         "\">\n<link rel=\"stylesheet\" href=\"site.css\">\n<link rel=\"icon\" href=\"data:,\">\n" +
-         std::string(head_extra) + "</head>\n<body>\n";
-}
-
-// "by AUTHOR", and "of GROUP" when the source's SAUCE record names one.
-std::string Credits(const IssueEntry& entry) {
-  std::string credits = "by " + HtmlText(entry.author);
-  if (entry.sauce && !entry.sauce->group.empty())
-    credits += " of " + HtmlText(entry.sauce->group);
-  return credits;
-}
-
 // What a link shared elsewhere shows of the page: its title, description
 // and first screen.
 std::string SharingTags(const std::string& title, const IssueEntry& entry) {
@@ -172,6 +146,38 @@ constexpr std::size_t kMostDescribedWords = 40;
 constexpr std::string_view kArtSectionKey = "asc11";
 
 }  // namespace
+
+std::string Utf8Text(std::string_view cp437) {
+  std::string text;
+  for (const char c : cp437)
+    text += Utf8Of(static_cast<std::uint8_t>(c));
+  return text;
+}
+
+std::string PageHead(std::string_view title, std::string_view description,
+                     std::string_view head_extra, std::string_view root) {
+  return "<!doctype html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+         std::string(title) + "</title>\n<meta name=\"description\" content=\"" +
+         std::string(description) + "\">\n<link rel=\"stylesheet\" href=\"" + std::string(root) +
+         "site.css\">\n<link rel=\"icon\" href=\"data:,\">\n" + std::string(head_extra) +
+         "</head>\n<body>\n";
+}
+
+std::string CreditsOf(const IssueEntry& entry) {
+  std::string credits = "by " + HtmlText(entry.author);
+  if (entry.sauce && !entry.sauce->group.empty())
+    credits += " of " + HtmlText(entry.sauce->group);
+  return credits;
+}
+
+std::string SearchBox(std::string_view label) {
+  return "<div class=\"search\">\n<form id=\"search\" role=\"search\" action=\"#\">\n<label "
+         "for=\"words\">" +
+         std::string(label) +
+         "</label>\n<input id=\"words\" name=\"words\" type=\"search\" autocomplete=\"off\">\n"
+         "</form>\n<p id=\"found\" role=\"status\"></p>\n<ol id=\"results\"></ol>\n</div>\n";
+}
 
 std::string HtmlOfUtf8(std::string_view utf8) {
   std::string html;
@@ -303,7 +309,7 @@ std::string DownloadName(const IssueEntry& entry, Download download) {
 }
 
 std::string AltText(const IssueEntry& entry) {
-  return HtmlText(entry.title) + " " + Credits(entry) + ": " + HtmlText(entry.description);
+  return HtmlText(entry.title) + " " + CreditsOf(entry) + ": " + HtmlText(entry.description);
 }
 
 std::string IndexPage(std::string_view issue_title, const std::vector<IssueEntry>& entries,
@@ -316,11 +322,7 @@ std::string IndexPage(std::string_view issue_title, const std::vector<IssueEntry
             "\">Read the issue in the magazine's own "
             "reader</a> (it runs in the page; the keys are those of a PC)</p>\n";
   }
-  html +=
-      "<div class=\"search\">\n<form id=\"search\" role=\"search\" action=\"#\">\n"
-      "<label for=\"words\">Search the articles</label>\n"
-      "<input id=\"words\" name=\"words\" type=\"search\" autocomplete=\"off\">\n"
-      "</form>\n<p id=\"found\" role=\"status\"></p>\n<ol id=\"results\"></ol>\n</div>\n";
+  html += SearchBox("Search the articles");
   int section = 0;
   for (const IssueEntry& entry : entries) {
     if (entry.menu_item != section) {
@@ -333,7 +335,7 @@ std::string IndexPage(std::string_view issue_title, const std::vector<IssueEntry
     html += "<li><img class=\"thumbnail\" src=\"" + ScreenPictureName(entry) +
             "\" width=\"180\" height=\"100\" loading=\"lazy\" alt=\"The first screen of " +
             AltText(entry) + "\"><div><a href=\"" + EntryPageName(entry) + "\">" +
-            HtmlText(entry.title) + "</a> <span class=\"author\">" + Credits(entry) +
+            HtmlText(entry.title) + "</a> <span class=\"author\">" + CreditsOf(entry) +
             "</span><br><span class=\"description\">" + HtmlText(entry.description) +
             "</span></div></li>\n";
   }
@@ -382,7 +384,7 @@ std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry
         "colours</button> <label><input id=\"look-kept\" type=\"checkbox\"> on every "
         "page</label></li>\n";
   }
-  html += "</ul>\n</nav>\n<main>\n<h1>" + title + "</h1>\n<p class=\"byline\">" + Credits(entry) +
+  html += "</ul>\n</nav>\n<main>\n<h1>" + title + "</h1>\n<p class=\"byline\">" + CreditsOf(entry) +
           ", in <a href=\"index.html#" + entry.key + "\">" + section +
           "</a></p>\n<p class=\"description\">" + HtmlText(entry.description) + "</p>\n";
   const std::string lines = ArtLines(std::span(entry.rows).first(entry.shown_rows));
@@ -409,25 +411,28 @@ std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry
   return html;
 }
 
-std::string SearchIndex(const std::vector<IssueEntry>& entries) {
-  std::string json = "[\n";
-  for (std::size_t index = 0; index < entries.size(); ++index) {
-    const IssueEntry& entry = entries[index];
-    std::string rows;
-    for (std::size_t row = 0; row < entry.shown_rows; ++row) {
-      const std::string line = machine::RowText(entry.rows[row]);
-      if (!line.empty())
-        rows +=
-            (rows.empty() ? "[" : ",[") + std::to_string(row + 1) + "," + QuotedString(line) + "]";
+std::string SearchIndex(std::span<const SearchedIssue> issues) {
+  std::string json;
+  for (const SearchedIssue& issue : issues) {
+    for (const IssueEntry& entry : issue.entries) {
+      std::string rows;
+      for (std::size_t row = 0; row < entry.shown_rows; ++row) {
+        const std::string line = machine::RowText(entry.rows[row]);
+        if (!line.empty())
+          rows += (rows.empty() ? "[" : ",[") + std::to_string(row + 1) + "," + QuotedString(line) +
+                  "]";
+      }
+      json += std::string(json.empty() ? "[\n" : ",\n") +
+              "{\"page\":" + QuotedString(issue.folder + EntryPageName(entry)) +
+              ",\"issue\":" + QuotedString(issue.title) +
+              ",\"title\":" + QuotedString(Utf8Text(entry.title)) +
+              ",\"author\":" + QuotedString(Utf8Text(entry.author)) +
+              ",\"section\":" + QuotedString(SectionName(entry.menu_item)) +
+              ",\"description\":" + QuotedString(Utf8Text(entry.description)) + ",\"rows\":[" +
+              rows + "]}";
     }
-    json += "{\"page\":" + QuotedString(EntryPageName(entry)) +
-            ",\"title\":" + QuotedString(Utf8Text(entry.title)) +
-            ",\"author\":" + QuotedString(Utf8Text(entry.author)) +
-            ",\"section\":" + QuotedString(SectionName(entry.menu_item)) +
-            ",\"description\":" + QuotedString(Utf8Text(entry.description)) + ",\"rows\":[" + rows +
-            "]}" + (index + 1 < entries.size() ? ",\n" : "\n");
   }
-  return json + "]\n";
+  return (json.empty() ? "[" : json + "\n") + "]\n";
 }
 
 }  // namespace vel3::tools

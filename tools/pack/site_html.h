@@ -81,9 +81,30 @@ std::string SauceRecordList(const SauceRecord& record);
 std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry>& entries,
                       std::size_t index, SiteLinks links);
 
+// The start of a page: its head (the style sheet from `root`, "" or "../",
+// `head_extra` at the end) and the opening of its body.
+std::string PageHead(std::string_view title, std::string_view description,
+                     std::string_view head_extra = "", std::string_view root = "");
+
+// The search form and the list of what it finds, which search.js fills.
+std::string SearchBox(std::string_view label);
+
+// CP437 text in UTF-8.
+std::string Utf8Text(std::string_view cp437);
+
+// "by AUTHOR", and "of GROUP" when the source's SAUCE record names one (HTML).
+std::string CreditsOf(const IssueEntry& entry);
+
 // Per entry its page, title, author, section, description and each row
 // that holds words as [ROW, TEXT] (ROW from 1, as the page's anchor row-ROW;
 // TEXT the row's words, drawing left out), as JSON.
-std::string SearchIndex(const std::vector<IssueEntry>& entries);
+// Every entry names its issue; pages are named from the site's top, the
+// issue's site in `folder` ("" or "velmora-3/" on a shelf).
+struct SearchedIssue {
+  const std::vector<IssueEntry>& entries;
+  std::string_view title;
+  std::string folder;
+};
+std::string SearchIndex(std::span<const SearchedIssue> issues);
 
 }  // namespace vel3::tools

@@ -14,6 +14,8 @@
   const found = document.getElementById("found");
   const results = document.getElementById("results");
   let index = null;
+  // Whether the index is a shelf's, of several issues.
+  let shelf = false;
 
   const kWord = /[0-9\p{L}]+(?:'[0-9\p{L}]+)*/gu;
 
@@ -75,7 +77,10 @@
   function loadIndex() {
     if (index === null) {
       index = new Promise((resolve, reject) => {
-        window.vel3SearchIndex = (entries) => resolve(entries.map(prepared));
+        window.vel3SearchIndex = (entries) => {
+          shelf = new Set(entries.map((entry) => entry.issue)).size > 1;
+          resolve(entries.map(prepared));
+        };
         const script = document.createElement("script");
         script.onerror = () => {
           index = null;
@@ -140,7 +145,8 @@
         const row = words[0].line.row;
         link.href = row === null ? entry.page : `${entry.page}#row-${row}`;
         link.textContent = entry.title;
-        item.append(link, ` by ${entry.author}, in ${entry.section}`, document.createElement("br"),
+        const place = shelf ? `${entry.section} of ${entry.issue}` : entry.section;
+        item.append(link, ` by ${entry.author}, in ${place}`, document.createElement("br"),
           excerpt(words));
         return item;
       }),
