@@ -1,6 +1,7 @@
 // PNG encoding: a picture of few colours is a palette image of as few bits a
 // pixel as they need, one of more is RGB (RGBA when not opaque), and every
-// kind decodes to the pixels it was given.
+// kind decodes to the pixels it was given; an animated one holds its frames
+// in one palette, the first also its still picture.
 
 #include "frontends/png/png_file.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,100 @@ TEST(PngEncoding, PixelsThatDoNotMatchTheSizeAreRefused) {
   std::string error;
   EXPECT_TRUE(EncodePng(3, 4, rgba, error).empty());
   EXPECT_EQ(error, "picture size does not match its pixels");
+}
+
+struct Chunk {
+  std::string type;
+  std::vector<std::uint8_t> data;
+};
+
+std::vector<Chunk> ChunksOf(const std::vector<std::uint8_t>& png) {
+  std::vector<Chunk> chunks;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
+                               std::size_t{png[at + 2]} << 8 | png[at + 3];
+    chunks.push_back(
+        {std::string(png.begin() + at + 4, png.begin() + at + 8),
+         std::vector<std::uint8_t>(png.begin() + at + 8, png.begin() + at + 8 + length)});
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+// PNG's CRC-32, bit by bit.
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const std::uint8_t byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc >> 1) ^ ((crc & 1) != 0 ? 0xEDB88320u : 0);
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+std::uint32_t BigEndian(const std::vector<std::uint8_t>& data, std::size_t at) {
+  return std::uint32_t{data[at]} << 24 | std::uint32_t{data[at + 1]} << 16 |
+         std::uint32_t{data[at + 2]} << 8 | data[at + 3];
+}
+
+TEST(AnimatedPngEncoding, TwoPhasesOfOnePaletteEachShownForTheirDelayTheFirstAlsoStill) {
+  const std::vector<std::uint32_t> colours = {0xFF000000u, 0xFFFFFFFFu, 0xFF0000AAu};
+  const std::vector<std::vector<std::uint8_t>> frames = {{1, 2, 0, 1, 2, 0}, {0, 2, 0, 0, 2, 0}};
+  std::string error;
+  const std::vector<std::uint8_t> png =
+      EncodeAnimatedIndexedPng(3, 2, frames, colours, {.numerator = 16, .denominator = 70}, error);
+  ASSERT_FALSE(png.empty()) << error;
+
+  std::vector<std::string> types;
+  for (const Chunk& chunk : ChunksOf(png))
+    types.push_back(chunk.type);
+  EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "sRGB", "PLTE", "acTL", "fcTL", "IDAT", "fcTL",
+                                             "fdAT", "IEND"}));
+  const std::vector<Chunk> chunks = ChunksOf(png);
+  EXPECT_EQ(BigEndian(chunks[3].data, 0), 2u) << "frames";
+  EXPECT_EQ(BigEndian(chunks[3].data, 4), 0u) << "played for ever";
+  for (const std::size_t control : {std::size_t{4}, std::size_t{6}}) {
+    const std::vector<std::uint8_t>& data = chunks[control].data;
+    ASSERT_EQ(data.size(), 26u);
+    EXPECT_EQ(BigEndian(data, 4), 3u);
+    EXPECT_EQ(BigEndian(data, 8), 2u);
+    EXPECT_EQ(data[20] << 8 | data[21], 16) << "delay numerator";
+    EXPECT_EQ(data[22] << 8 | data[23], 70) << "delay denominator";
+  }
+  EXPECT_EQ(BigEndian(chunks[4].data, 0), 0u);
+  EXPECT_EQ(BigEndian(chunks[6].data, 0), 1u);
+  EXPECT_EQ(BigEndian(chunks[7].data, 0), 2u);
+
+  // A viewer without APNG shows the first phase.
+  auto rgba_of = [&](const std::vector<std::uint8_t>& frame) {
+    std::vector<std::uint8_t> rgba;
+    for (const std::uint8_t index : frame) {
+      const std::uint32_t colour = colours[index];
+      rgba.insert(rgba.end(),
+                  {static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+                   static_cast<std::uint8_t>(colour >> 16), 0xFF});
+    }
+    return rgba;
+  };
+  EXPECT_EQ(Decoded(png), rgba_of(frames[0]));
+  // The second phase is a picture of the same header and palette: its data
+  // as a PNG's own.
+  std::vector<std::uint8_t> rebuilt(png.begin(), png.begin() + 8);
+  auto append = [&](const std::string& type, const std::vector<std::uint8_t>& data) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      rebuilt.push_back(static_cast<std::uint8_t>(data.size() >> shift));
+    const std::size_t type_at = rebuilt.size();
+    rebuilt.insert(rebuilt.end(), type.begin(), type.end());
+    rebuilt.insert(rebuilt.end(), data.begin(), data.end());
+    const std::uint32_t crc = Crc32(std::span(rebuilt).subspan(type_at));
+    for (int shift = 24; shift >= 0; shift -= 8)
+      rebuilt.push_back(static_cast<std::uint8_t>(crc >> shift));
+  };
+  append("IHDR", chunks[0].data);
+  append("PLTE", chunks[2].data);
+  append("IDAT", std::vector<std::uint8_t>(chunks[7].data.begin() + 4, chunks[7].data.end()));
+  append("IEND", {});
+  EXPECT_EQ(Decoded(rebuilt), rgba_of(frames[1]));
 }
 
 }  // namespace

@@ -387,6 +387,25 @@ TEST_F(SiteCommand, MakesAShelfOfSeveralIssuesWithPagesPerAuthorAndGroupACatalog
             std::string::npos);
 }
 
+TEST_F(SiteCommand, ShowsAPieceWithBlinkingCellsBlinkingAsTheScreenDoesAndStillForNoMotion) {
+  const fs::path issue = work_.path() / "blinking";
+  fs::copy(VEL3_BUNDLED_ISSUE, issue, fs::copy_options::recursive);
+  std::string content = ReadFile(issue / "Dask1.Bin");
+  content[1] = static_cast<char>(content[1] | 0x80);
+  work_.Write("blinking/Dask1.Bin", content);
+  ASSERT_EQ(Run("--no-reader", issue.string()), 0) << Err();
+  EXPECT_NE(ReadFile(site_ / "pieces" / "arti-4.png").find("acTL"), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(site_ / "pieces" / "arti-4-still.png"));
+  EXPECT_NE(ReadFile(site_ / "arti-4.html")
+                .find("<picture><source srcset=\"pieces/arti-4-still.png\" "
+                      "media=\"(prefers-reduced-motion: reduce)\"><img class=\"piece\" "
+                      "src=\"pieces/arti-4.png\""),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(site_ / "pieces" / "arti-5.png").find("acTL"), std::string::npos)
+      << "a piece that does not blink is still";
+  EXPECT_FALSE(fs::exists(site_ / "pieces" / "arti-5-still.png"));
+}
+
 TEST_F(SiteCommand, ReplacesAnEarlierSiteAndNothingElse) {
   ASSERT_EQ(Run("--no-reader"), 0) << Err();
   ASSERT_EQ(Run("--no-reader"), 0) << Err();

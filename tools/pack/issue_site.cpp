@@ -33,6 +33,10 @@ namespace fs = std::filesystem;
 constexpr std::string_view kSearchIndexName = "search-index.js";
 // The name of an issue whose folder gives none.
 constexpr std::string_view kUntitledIssue = "The issue";
+// How long each phase of blinking lasts: 16 frames at 70 Hz.
+constexpr frontends::FrameDelay kBlinkPhase{.numerator = 16, .denominator = 70};
+// Attribute bit 7, which blinks with the adapter's blink enabled.
+constexpr std::uint8_t kBlinkingAttributeBit = 0x80;
 // The name of a shelf that is given none.
 constexpr std::string_view kUntitledShelf = "The shelf";
 constexpr std::string_view kFontName = "vga.ttf";
@@ -131,14 +135,35 @@ void Succeed(const std::string& failure) {
     throw std::runtime_error(failure);
 }
 
-// Its first screen, and the whole piece.
+// The phase of blinking in which blinking cells show their background only.
+std::vector<TextArtRow> HiddenPhase(std::vector<TextArtRow> rows) {
+  for (TextArtRow& row : rows) {
+    for (std::size_t cell = 0; cell < row.size(); cell += 2) {
+      if ((row[cell + 1] & kBlinkingAttributeBit) != 0)
+        row[cell] = ' ';
+    }
+  }
+  return rows;
+}
+
+// Its first screen, and the whole piece; a piece with blinking cells blinks
+// as the adapter does it, 16 frames of 70 Hz a phase, beside a still one.
 void WritePictures(const IssueEntry& entry, const SiteFiles& files) {
   const Picture screen = RenderScreen(entry.rows);
   Succeed(frontends::WritePng(files.path(ScreenPictureName(entry)), screen.width, screen.height,
                               screen.rgba));
   const IndexedPicture piece = RenderRows(entry.rows, {.rows = 0});
-  Succeed(frontends::WriteIndexedPng(files.path(PiecePictureName(entry)), piece.width, piece.height,
-                                     piece.indices, piece.colours));
+  if (!Blinks(entry)) {
+    Succeed(frontends::WriteIndexedPng(files.path(PiecePictureName(entry)), piece.width,
+                                       piece.height, piece.indices, piece.colours));
+    return;
+  }
+  Succeed(frontends::WriteIndexedPng(files.path(StillPiecePictureName(entry)), piece.width,
+                                     piece.height, piece.indices, piece.colours));
+  const IndexedPicture hidden = RenderRows(HiddenPhase(entry.rows), {.rows = 0});
+  const std::array<std::vector<std::uint8_t>, 2> phases{piece.indices, hidden.indices};
+  Succeed(frontends::WriteAnimatedIndexedPng(files.path(PiecePictureName(entry)), piece.width,
+                                             piece.height, phases, piece.colours, kBlinkPhase));
 }
 
 // The content file as the issue holds it, and the entry as ANSI art and as

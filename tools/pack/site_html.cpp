@@ -7,6 +7,7 @@
 #include "machine/cp437.h"
 #include "machine/screen_text.h"
 #include "shell/menu_labels.h"
+#include "tools/pack/content_source.h"
 #include "tools/pack/quoted_string.h"
 
 namespace vel3::tools {
@@ -115,11 +116,18 @@ std::string SharingTags(const std::string& title, const IssueEntry& entry) {
 
 // The whole piece as the adapter draws it, and its files to download.
 std::string PieceAndDownloads(const IssueEntry& entry) {
-  std::string html =
-      "<h2>The whole piece as the magazine draws it</h2>\n<img class=\"piece\" src=\"" +
-      PiecePictureName(entry) + "\" width=\"720\" height=\"" +
-      std::to_string(entry.rows.size() * 16) + "\" loading=\"lazy\" alt=\"" + AltText(entry) +
-      "\">\n";
+  std::string html = "<h2>The whole piece as the magazine draws it</h2>\n";
+  const std::string picture = "<img class=\"piece\" src=\"" + PiecePictureName(entry) +
+                              "\" width=\"720\" height=\"" +
+                              std::to_string(entry.rows.size() * 16) +
+                              "\" loading=\"lazy\" alt=\"" + AltText(entry) + "\">";
+  if (Blinks(entry)) {
+    // It blinks as the screen does, but not for those who ask for no motion.
+    html += "<picture><source srcset=\"" + StillPiecePictureName(entry) +
+            "\" media=\"(prefers-reduced-motion: reduce)\">" + picture + "</picture>\n";
+  } else {
+    html += picture + "\n";
+  }
   html += "<h2>Its files</h2>\n<ul class=\"downloads\">\n<li><a href=\"" +
           DownloadName(entry, Download::kContentFile) + "\" download>" + HtmlText(entry.file_name) +
           "</a>: the content file as the magazine reads it, binary text of " +
@@ -294,6 +302,15 @@ std::string ScreenPictureName(const IssueEntry& entry) {
 
 std::string PiecePictureName(const IssueEntry& entry) {
   return "pieces/" + entry.slug() + ".png";
+}
+
+bool Blinks(const IssueEntry& entry) {
+  return std::any_of(entry.rows.begin(), entry.rows.end(),
+                     [](const TextArtRow& row) { return BlinkingCells(row) > 0; });
+}
+
+std::string StillPiecePictureName(const IssueEntry& entry) {
+  return "pieces/" + entry.slug() + "-still.png";
 }
 
 std::string DownloadName(const IssueEntry& entry, Download download) {

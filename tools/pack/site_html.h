@@ -63,6 +63,11 @@ std::string ScreenPictureName(const IssueEntry& entry);
 // pixels, well within what browsers draw of one picture.
 std::string PiecePictureName(const IssueEntry& entry);
 
+// Whether any of its cells blinks; its piece is then an animated PNG of the
+// two phases, beside a still one for those who want no motion.
+bool Blinks(const IssueEntry& entry);
+std::string StillPiecePictureName(const IssueEntry& entry);
+
 // What an entry's page offers to download.
 enum class Download { kContentFile, kAnsi, kText };
 std::string DownloadName(const IssueEntry& entry, Download download);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
 
 namespace vel3::frontends {
 namespace {
@@ -14,6 +15,10 @@ constexpr std::uint8_t kColourTypePalette = 3;
 constexpr std::uint8_t kSrgbPerceptual = 0;
 constexpr std::uint8_t kFilterNone = 0;
 constexpr std::uint8_t kFilterUp = 2;
+// An APNG frame leaves nothing behind for the next one and replaces the
+// pixels under it.
+constexpr std::uint8_t kDisposeNone = 0;
+constexpr std::uint8_t kBlendSource = 0;
 // Level 6 deflates a screen of text within a few per cent of level 9 in a
 // quarter of the time; level 1 is enough to tell two filterings apart.
 constexpr int kLevel = 6;
@@ -150,6 +155,88 @@ std::vector<std::uint8_t> PalettePngFile(int width, int height, int bits,
     colours.insert(colours.end(), {colour.red, colour.green, colour.blue});
   AppendChunk(out, "PLTE", colours);
   AppendChunk(out, "IDAT", deflated);
+  AppendChunk(out, "IEND", {});
+  return out;
+}
+
+namespace {
+
+// The data of the file's first chunk of `type`, which PalettePngFile wrote.
+std::span<const std::uint8_t> ChunkData(std::span<const std::uint8_t> file, std::string_view type,
+                                        std::size_t& chunk_at) {
+  std::size_t at = kSignature.size();
+  while (at + 12 <= file.size()) {
+    const std::uint32_t length = static_cast<std::uint32_t>(file[at]) << 24 |
+                                 static_cast<std::uint32_t>(file[at + 1]) << 16 |
+                                 static_cast<std::uint32_t>(file[at + 2]) << 8 | file[at + 3];
+    if (std::string_view(reinterpret_cast<const char*>(&file[at + 4]), 4) == type) {
+      chunk_at = at;
+      return file.subspan(at + 8, length);
+    }
+    at += 12 + length;
+  }
+  chunk_at = file.size();
+  return {};
+}
+
+// fcTL: frame `sequence`'s place (the whole picture), how long it shows, and
+// that it replaces the one before.
+std::vector<std::uint8_t> FrameControl(std::uint32_t sequence, int width, int height,
+                                       FrameDelay delay) {
+  std::vector<std::uint8_t> control;
+  AppendBigEndian(control, sequence);
+  AppendBigEndian(control, static_cast<std::uint32_t>(width));
+  AppendBigEndian(control, static_cast<std::uint32_t>(height));
+  AppendBigEndian(control, 0);  // x
+  AppendBigEndian(control, 0);  // y
+  control.insert(
+      control.end(),
+      {static_cast<std::uint8_t>(delay.numerator >> 8), static_cast<std::uint8_t>(delay.numerator),
+       static_cast<std::uint8_t>(delay.denominator >> 8),
+       static_cast<std::uint8_t>(delay.denominator), kDisposeNone, kBlendSource});
+  return control;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> AnimatedPalettePngFile(int width, int height, int bits,
+                                                 std::span<const std::vector<std::uint8_t>> frames,
+                                                 std::span<const PaletteColour> palette,
+                                                 FrameDelay delay, std::string& error) {
+  if (frames.empty()) {
+    error = "an animation needs a frame";
+    return {};
+  }
+  // The first frame's file is the still picture that a viewer without APNG
+  // shows; the animation's chunks go around its IDAT.
+  const std::vector<std::uint8_t> first =
+      PalettePngFile(width, height, bits, frames[0], palette, error);
+  if (first.empty())
+    return {};
+  std::size_t idat_at = 0;
+  const std::span<const std::uint8_t> first_data = ChunkData(first, "IDAT", idat_at);
+  std::vector<std::uint8_t> out(first.begin(),
+                                first.begin() + static_cast<std::ptrdiff_t>(idat_at));
+  std::vector<std::uint8_t> animation;
+  AppendBigEndian(animation, static_cast<std::uint32_t>(frames.size()));
+  AppendBigEndian(animation, 0);  // plays for ever
+  AppendChunk(out, "acTL", animation);
+  std::uint32_t sequence = 0;
+  AppendChunk(out, "fcTL", FrameControl(sequence++, width, height, delay));
+  AppendChunk(out, "IDAT", first_data);
+  for (std::size_t frame = 1; frame < frames.size(); ++frame) {
+    const std::vector<std::uint8_t> file =
+        PalettePngFile(width, height, bits, frames[frame], palette, error);
+    if (file.empty())
+      return {};
+    std::size_t at = 0;
+    const std::span<const std::uint8_t> data = ChunkData(file, "IDAT", at);
+    AppendChunk(out, "fcTL", FrameControl(sequence++, width, height, delay));
+    std::vector<std::uint8_t> frame_data;
+    AppendBigEndian(frame_data, sequence++);
+    frame_data.insert(frame_data.end(), data.begin(), data.end());
+    AppendChunk(out, "fdAT", frame_data);
+  }
   AppendChunk(out, "IEND", {});
   return out;
 }

@@ -27,4 +27,18 @@ std::vector<std::uint8_t> PalettePngFile(int width, int height, int bits,
                                          std::span<const PaletteColour> palette,
                                          std::string& error);
 
+// How long each frame of an animation shows: numerator / denominator seconds.
+struct FrameDelay {
+  std::uint16_t numerator = 0;
+  std::uint16_t denominator = 0;
+};
+
+// An animated PNG (APNG) of `frames`, each packed as PalettePngFile's `rows`,
+// of one palette, each shown for `delay`, played for ever. A viewer that
+// knows no APNG shows the first frame as a still picture.
+std::vector<std::uint8_t> AnimatedPalettePngFile(int width, int height, int bits,
+                                                 std::span<const std::vector<std::uint8_t>> frames,
+                                                 std::span<const PaletteColour> palette,
+                                                 FrameDelay delay, std::string& error);
+
 }  // namespace vel3::frontends

@@ -241,9 +241,9 @@ std::vector<std::uint8_t> Encode(Encoding& e, std::string& error, Write write) {
   return std::move(e.out);
 }
 
-std::vector<std::uint8_t> EncodePalette(int width, int height,
-                                        std::span<const std::uint8_t> indices,
-                                        const Palette& palette, std::string& error) {
+// The picture's rows in the palette's entries, packed as PNG packs them.
+std::vector<std::uint8_t> PackedRows(int width, int height, std::span<const std::uint8_t> indices,
+                                     const Palette& palette) {
   const auto row_pixels = static_cast<std::size_t>(width);
   const std::size_t row_bytes = (row_pixels * palette.bits + 7) / 8;
   std::vector<std::uint8_t> rows(row_bytes * static_cast<std::size_t>(height));
@@ -251,7 +251,14 @@ std::vector<std::uint8_t> EncodePalette(int width, int height,
     PackRow(&indices[y * row_pixels], row_pixels, palette.entries, palette.bits,
             &rows[y * row_bytes]);
   }
-  return PalettePngFile(width, height, palette.bits, rows, palette.colours, error);
+  return rows;
+}
+
+std::vector<std::uint8_t> EncodePalette(int width, int height,
+                                        std::span<const std::uint8_t> indices,
+                                        const Palette& palette, std::string& error) {
+  return PalettePngFile(width, height, palette.bits, PackedRows(width, height, indices, palette),
+                        palette.colours, error);
 }
 
 std::string WriteEncoded(const std::filesystem::path& path,
@@ -315,6 +322,40 @@ std::string WriteIndexedPng(const std::filesystem::path& path, int width, int he
   std::string error;
   const std::vector<std::uint8_t> encoded =
       EncodeIndexedPng(width, height, indices, colours, error);
+  return WriteEncoded(path, encoded, error);
+}
+
+std::vector<std::uint8_t> EncodeAnimatedIndexedPng(int width, int height,
+                                                   std::span<const std::vector<std::uint8_t>> frames,
+                                                   std::span<const std::uint32_t> colours,
+                                                   FrameDelay delay, std::string& error) {
+  // One palette for every frame: the colours any of them uses.
+  UsedColours used{};
+  bool fits = width > 0 && height > 0 && !frames.empty();
+  for (const std::vector<std::uint8_t>& frame : frames) {
+    fits = fits && frame.size() == static_cast<std::size_t>(width) * height;
+    for (const std::uint8_t index : frame)
+      used[index] = true;
+  }
+  for (std::size_t index = colours.size(); index < used.size(); ++index)
+    fits = fits && !used[index];
+  if (!fits) {
+    error = "the frames' size or colours do not match the picture";
+    return {};
+  }
+  const Palette palette = PaletteOf(colours, used);
+  std::vector<std::vector<std::uint8_t>> packed;
+  for (const std::vector<std::uint8_t>& frame : frames)
+    packed.push_back(PackedRows(width, height, frame, palette));
+  return AnimatedPalettePngFile(width, height, palette.bits, packed, palette.colours, delay, error);
+}
+
+std::string WriteAnimatedIndexedPng(const std::filesystem::path& path, int width, int height,
+                                    std::span<const std::vector<std::uint8_t>> frames,
+                                    std::span<const std::uint32_t> colours, FrameDelay delay) {
+  std::string error;
+  const std::vector<std::uint8_t> encoded =
+      EncodeAnimatedIndexedPng(width, height, frames, colours, delay, error);
   return WriteEncoded(path, encoded, error);
 }
 

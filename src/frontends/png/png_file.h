@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/png/palette_png.h"
 #include "machine/frame.h"
 
 namespace vel3::frontends {
@@ -33,6 +34,18 @@ std::string WritePng(const std::filesystem::path& path, int width, int height,
 std::string WriteIndexedPng(const std::filesystem::path& path, int width, int height,
                             std::span<const std::uint8_t> indices,
                             std::span<const std::uint32_t> colours);
+
+// The frames (one byte a pixel each, as EncodeIndexedPng takes them) as an
+// animated PNG of one palette, the colours any frame uses, each shown for
+// `delay`, played for ever; a viewer that knows no APNG shows the first.
+std::vector<std::uint8_t> EncodeAnimatedIndexedPng(int width, int height,
+                                                   std::span<const std::vector<std::uint8_t>> frames,
+                                                   std::span<const std::uint32_t> colours,
+                                                   FrameDelay delay, std::string& error);
+
+std::string WriteAnimatedIndexedPng(const std::filesystem::path& path, int width, int height,
+                                    std::span<const std::vector<std::uint8_t>> frames,
+                                    std::span<const std::uint32_t> colours, FrameDelay delay);
 
 inline std::string WritePng(const std::filesystem::path& path, const machine::FrameImage& frame) {
   return WritePng(path, machine::kFrameWidth, machine::kFrameHeight, frame.rgba);
