@@ -313,6 +313,10 @@ bool PtyRun::ends_within(std::chrono::milliseconds patience) const {
 
 int PtyRun::wait() {
   if (!status_) {
+    // A program that a lost key left waiting is ended, so that the test
+    // fails instead of hanging.
+    if (!ends_within(kLongestWait))
+      kill(program_pid_, SIGKILL);
     int status = 0;
     status_ = ReadAll(control_fd_, &status, sizeof status) ? status : -1;
     while (waitpid(leader_pid_, nullptr, 0) < 0 && errno == EINTR) {

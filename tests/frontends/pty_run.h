@@ -82,8 +82,10 @@ class PtyRun {
 
   void resize(int columns, int rows);
   void signal(int signal_number) const;
-  // Waits for the program to end; returns its wait status, as waitpid gives it.
+  // Waits for the program to end, at most kLongestWait (then it is killed);
+  // returns its wait status, as waitpid gives it.
   int wait();
+  static constexpr std::chrono::milliseconds kLongestWait{60'000};
   // Whether the program ends within `patience` (then wait() returns at once).
   bool ends_within(std::chrono::milliseconds patience) const;
 
