@@ -1,5 +1,7 @@
 #include "machine/vga_scan_layout.h"
 
+#include <optional>
+
 namespace vel3::machine {
 
 ScanLineCounter::ScanLineCounter(const DisplayRegisters& at_frame_start)
@@ -26,12 +28,20 @@ bool ScanLineCounter::step(int line, const CrtcRegisters& crtc) {
 }
 
 ScanLayout lay_out_scan_lines(const DisplayRegisters& registers) {
+  // A still screen is asked for its layout each time its cursor or its
+  // blinking turns, with the same registers: the last layout is kept.
+  thread_local std::optional<DisplayRegisters> last_registers;
+  thread_local ScanLayout last_layout{};
+  if (last_registers && *last_registers == registers)
+    return last_layout;
   ScanLayout layout{};
   ScanLineCounter counter(registers);
   for (int line = 0; line < kShownLines; ++line) {
     layout[line] = counter.source();
     counter.step(line, registers.crtc);
   }
+  last_registers = registers;
+  last_layout = layout;
   return layout;
 }
 
