@@ -116,6 +116,11 @@ void TerminalInterpreter::sequence(std::string_view parameters, char final_byte)
     cursor_row_ = std::min(row, rows_) - 1;
     cursor_column_ = std::min(column, columns_) - 1;
     pending_wrap_ = false;
+  } else if (final_byte == 'C') {
+    const std::vector<int> numbers = Numbers(parameters);
+    const int columns = numbers[0] > 0 ? numbers[0] : 1;
+    cursor_column_ = std::min(cursor_column_ + columns, columns_ - 1);
+    pending_wrap_ = false;
   } else if (final_byte == 'J' && text == "2") {
     for (TerminalCell& cell : cells_)
       cell = {U' ', foreground_, background_};

@@ -1,7 +1,7 @@
 #pragma once
 
 // A small terminal for the tests: it understands exactly the sequences the
-// terminal front end sends (CUP, ED 2, SGR 0 and colours of every kind,
+// terminal front end sends (CUP, CUF, ED 2, SGR 0 and colours of every kind,
 // DECTCEM, DECAWM, DSR 6, CR, LF, CAN and UTF-8 text), keeps the cells they produce, and
 // notes every other control byte or sequence as a fault. Colours 0-15 show
 // as the text mode's colours, 16-255 as xterm's cube and grey ramp; bold (SGR

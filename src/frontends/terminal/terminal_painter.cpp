@@ -17,6 +17,12 @@ void MoveTo(int row, int column, std::string& out) {
   out += text;
 }
 
+void MoveForward(int columns, std::string& out) {
+  char text[16];
+  std::snprintf(text, sizeof text, "\x1b[%dC", columns);
+  out += text;
+}
+
 // Keeps track of the terminal's colours within one paint, so that each
 // change is sent once. Colours that look different on the adapter may be one
 // colour to the terminal: what counts is what was sent.
@@ -107,7 +113,11 @@ void TerminalPainter::paint(const TerminalScreen& screen, std::string& out) {
       const TerminalCell& cell = screen.at(row, column);
       if (sent_ && sent_->at(row, column) == cell)
         continue;
-      if (column != next_column)
+      // Along the row a move forward (CUF) is half as long as one to the
+      // cell (CUP), on every terminal of the VT100's kind.
+      if (next_column >= 0 && column > next_column)
+        MoveForward(column - next_column, out);
+      else if (column != next_column)
         MoveTo(place_.row + row, place_.column + column, out);
       if (charset_ == Charset::kCp437)
         pen.set(cell, out);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Writes a TerminalScreen to a terminal as escape sequences, sending only the
-// cells that differ from what it sent before: cursor positioning (CUP),
+// cells that differ from what it sent before: cursor positioning (CUP, and CUF along a row),
 // colours of one kind (SGR, see terminal_colours.h), the characters in UTF-8, and the
 // cursor shown (DECTCEM) at the adapter's cursor or hidden. Every byte it
 // writes for a cell comes from the CP437 table, so the content of the screen
