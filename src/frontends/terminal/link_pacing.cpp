@@ -50,6 +50,12 @@ bool LinkPacing::answers_due() const {
   return terminal_ == Terminal::kAnswers && unanswered_ > 0;
 }
 
+std::optional<LinkPacing::Clock::time_point> LinkPacing::probe_end() const {
+  if (terminal_ != Terminal::kAsked)
+    return std::nullopt;
+  return asked_ + kProbeTime;
+}
+
 void LinkPacing::give_up_when_due(Clock::time_point now) {
   if (terminal_ == Terminal::kAsked && now - asked_ >= kProbeTime) {
     terminal_ = Terminal::kSilent;

@@ -16,6 +16,7 @@
 // whenever the link takes them.
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace vel3::frontends {
@@ -38,6 +39,8 @@ class LinkPacing {
   // Answers are still due from a terminal that answers: after the program
   // they would land in the shell.
   bool answers_due() const;
+  // While the first question is awaited: when it is given up on.
+  std::optional<Clock::time_point> probe_end() const;
 
  private:
   enum class Terminal { kNotAsked, kAsked, kAnswers, kSilent };

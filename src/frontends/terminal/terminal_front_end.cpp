@@ -270,7 +270,16 @@ bool TerminalFrontEnd::wait_for_input(std::optional<std::chrono::milliseconds> t
                                  {input_closed_ ? -1 : session_.input_fd(), POLLIN, 0},
                                  {session_.output_fd(), POLLOUT, 0}}};
   const nfds_t count = session_.output_unsent() ? 3 : 2;
-  const std::optional<std::chrono::milliseconds> wait = input_timeout(timeout);
+  std::optional<std::chrono::milliseconds> wait = input_timeout(timeout);
+  // A screen held for the first question's answer goes when it is given up
+  // on, however long the program waits.
+  if (const std::optional<LinkPacing::Clock::time_point> given_up = link_.probe_end();
+      screen_held_ && given_up) {
+    const auto left = std::max(
+        std::chrono::ceil<std::chrono::milliseconds>(*given_up - std::chrono::steady_clock::now()),
+        std::chrono::milliseconds(0));
+    wait = wait ? std::min(*wait, left) : left;
+  }
   const int ready = poll(watched.data(), count, wait ? static_cast<int>(wait->count()) : -1);
   last_look_ = std::chrono::steady_clock::now();
   const std::size_t keys_before = keys_.size();
