@@ -406,6 +406,20 @@ TEST_F(SiteCommand, ShowsAPieceWithBlinkingCellsBlinkingAsTheScreenDoesAndStillF
   EXPECT_FALSE(fs::exists(site_ / "pieces" / "arti-5-still.png"));
 }
 
+TEST_F(SiteCommand, GivesSharedLinksWholeAddressesWhenToldWhereTheSiteIsPublished) {
+  ASSERT_EQ(Run("--no-reader --address https://example.org/velmora"), 0) << Err();
+  const std::string page = ReadFile(site_ / "arti-4.html");
+  for (const char* tag :
+       {"<meta property=\"og:url\" content=\"https://example.org/velmora/arti-4.html\">",
+        "<meta property=\"og:image\" content=\"https://example.org/velmora/screens/arti-4.png\">",
+        "<meta name=\"twitter:image\" content=\"https://example.org/velmora/screens/"
+        "arti-4.png\">"}) {
+    EXPECT_NE(page.find(tag), std::string::npos) << tag;
+  }
+  EXPECT_EQ(Run("--no-reader --address example.org"), 2) << "a usage error";
+  EXPECT_NE(Err().find("the address is a web address"), std::string::npos) << Err();
+}
+
 TEST_F(SiteCommand, ReplacesAnEarlierSiteAndNothingElse) {
   ASSERT_EQ(Run("--no-reader"), 0) << Err();
   ASSERT_EQ(Run("--no-reader"), 0) << Err();

@@ -204,7 +204,7 @@ struct ReadIssue {
 
 // The site of one packed issue into `files`.
 void WriteIssueSite(const ReadIssue& issue, const SiteOptions& options, const SiteFiles& files) {
-  const SiteLinks links{.reader = options.reader.has_value()};
+  const SiteLinks links{.reader = options.reader.has_value(), .address = options.address};
   files.write("index.html", IndexPage(issue.title, issue.entries, links));
   for (std::size_t index = 0; index < issue.entries.size(); ++index) {
     files.write(EntryPageName(issue.entries[index]),
@@ -241,6 +241,8 @@ void WriteShelf(const std::vector<ReadIssue>& read, const SiteOptions& options,
                       .reader = options.reader.has_value()});
     SiteOptions own = options;
     own.title = issue.title;
+    if (!own.address.empty())
+      own.address += folders[at] + "/";
     WriteIssueSite(issue, own, SiteFiles(staged, folders[at] + "/"));
     searched.push_back({issue.entries, issue.title, folders[at] + "/"});
   }

@@ -28,6 +28,9 @@ struct SiteOptions {
   // copied into reader/ without any issue it holds; without it the site has
   // no reader and links to none.
   std::optional<std::filesystem::path> reader;
+  // Where the site is published, ending with "/" (see SiteLinks); empty when
+  // not told.
+  std::string address;
 };
 
 // Each of `folders` is an issue folder (Vel3.Dat and the content files) or

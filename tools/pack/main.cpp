@@ -195,6 +195,14 @@ int main(int argc, char** argv) {
                    "the site's name on the pages (default: the title of issue.toml, which "
                    "vel3-pack build keeps in the issue folder's site.toml; for a shelf \"The "
                    "shelf\", and each issue goes by its own)");
+  site->add_option("--address", site_options.address,
+                   "the address the site is published at (http:// or https://), which the "
+                   "previews of shared links need whole; without it they are relative")
+      ->check([](const std::string& address) {
+        return address.starts_with("https://") || address.starts_with("http://")
+                   ? std::string()
+                   : "the address is a web address: http://... or https://...";
+      });
   bool no_reader = false;
   site->add_flag("--no-reader", no_reader, "make the site without the web reader");
   site->add_option("--reader", reader,
@@ -271,6 +279,8 @@ int main(int argc, char** argv) {
     if (*site) {
       if (!site_title.empty())
         site_options.title = site_title;
+      if (!site_options.address.empty() && !site_options.address.ends_with('/'))
+        site_options.address += '/';
       if (!reader.empty()) {
         site_options.reader = reader;
       } else if (!no_reader) {

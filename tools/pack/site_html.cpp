@@ -98,10 +98,16 @@ std::string Hex6(std::uint32_t colour) {
 
 // What a link shared elsewhere shows of the page: its title, description
 // and first screen.
-std::string SharingTags(const std::string& title, const IssueEntry& entry) {
+std::string SharingTags(const std::string& title, const IssueEntry& entry, const SiteLinks& links) {
   const std::string description = HtmlText(entry.description);
-  const std::string picture = ScreenPictureName(entry);
-  return "<meta property=\"og:type\" content=\"article\">\n<meta property=\"og:title\" content=\"" +
+  const std::string picture = HtmlOfUtf8(links.address) + ScreenPictureName(entry);
+  std::string tags;
+  if (!links.address.empty()) {
+    tags = "<meta property=\"og:url\" content=\"" + HtmlOfUtf8(links.address) +
+           EntryPageName(entry) + "\">\n";
+  }
+  return tags +
+         "<meta property=\"og:type\" content=\"article\">\n<meta property=\"og:title\" content=\"" +
          title + "\">\n<meta property=\"og:description\" content=\"" + description +
          "\">\n<meta property=\"og:image\" content=\"" + picture +
          "\">\n<meta property=\"og:image:width\" content=\"720\">\n<meta "
@@ -379,7 +385,7 @@ std::string EntryPage(std::string_view issue_title, const std::vector<IssueEntry
   std::string html =
       PageHead(title + " by " + HtmlText(entry.author) + " · " + HtmlOfUtf8(issue_title),
                HtmlText(entry.description),
-               SharingTags(title, entry) + "<script src=\"look.js\"></script>\n");
+               SharingTags(title, entry, links) + "<script src=\"look.js\"></script>\n");
   html += "<nav aria-label=\"Issue\">\n<ul>\n<li><a href=\"index.html\">" +
           HtmlOfUtf8(issue_title) + ": contents</a></li>\n";
   if (index > 0) {

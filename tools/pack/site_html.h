@@ -50,6 +50,10 @@ std::string ColourRules(const std::array<std::uint32_t, 16>& colours);
 struct SiteLinks {
   // Whether the site holds the web reader in reader/.
   bool reader = false;
+  // Where the pages are published ("https://example.org/velmora/"), for the
+  // addresses a shared link's preview needs whole; without it they are
+  // relative, as every other link.
+  std::string address;
 };
 
 // The name a section goes by on the menu ("art-icles" for "arti").
