@@ -17,6 +17,9 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "window_manager: $*" >&2; exit 1; }
+# xprop shows a UTF-8 name as it is only in a UTF-8 locale (else as octal
+# escapes); C.UTF-8 is on every Debian system.
+export LC_ALL=C.UTF-8
 
 # Xvfb picks a free display and writes its number once it is ready.
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -44,7 +47,8 @@ open_vel3() {
   vel3_pid=$!
   pids+=("$vel3_pid")
   window=""
-  for _ in $(seq 100); do
+  # A loaded machine (the whole suite at once) may take a while.
+  for _ in $(seq 300); do
     window=$(xwininfo -root -tree | awk '/"vel3/ && !found { print $1; found = 1 }')
     [[ -n $window && $(xprop -id "$window" _NET_FRAME_EXTENTS) == *=* ]] && break
     window=""
