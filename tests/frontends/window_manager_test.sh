@@ -54,7 +54,7 @@ open_vel3() {
     window=""
     sleep 0.1
   done
-  [[ -n $window ]] || fail "no vel3 window appeared: $(cat "$work/vel3.log")"
+  [[ -n $window ]] || fail "no vel3 window appeared (vel3 $(kill -0 "$vel3_pid" 2>/dev/null && echo still runs || echo has ended)): $(cat "$work/vel3.log")"
   sleep 1
 }
 height_of_window() { xwininfo -id "$window" | awk '/Height:/ { print $2 }'; }
