@@ -138,6 +138,16 @@ class SharedOutputs {
   std::optional<frontends::RecordingFrontEnd> recorded_;
 };
 
+// The run's exit status, unless a signal ended the program (`signal_number`)
+// or came once it had ended: then the process ends by that signal.
+int EndOfRun(const EndingSignalWatch& signals, int signal_number, int status) {
+  if (signal_number == 0)
+    signal_number = signals.signal_number();
+  if (signal_number != 0)
+    EndBySignal(signal_number);
+  return status;
+}
+
 // A run shown to a person, in the window or the terminal.
 int RunInteractive(const CommandLine& command_line, const Program& program) {
   // Before the front end opens, so that it finds the ending signals taken.
@@ -161,13 +171,7 @@ int RunInteractive(const CommandLine& command_line, const Program& program) {
   int signal_number = 0;
   int status = RunProgram(program, machine, signal_number);
   front_end->finish();
-  status = outputs.finish(machine, status);
-  // A signal that came once the program had ended ends the process as well.
-  if (signal_number == 0)
-    signal_number = signals.signal_number();
-  if (signal_number != 0)
-    EndBySignal(signal_number);
-  return status;
+  return EndOfRun(signals, signal_number, outputs.finish(machine, status));
 }
 
 }  // namespace
@@ -216,13 +220,7 @@ int RunVel3(int argc, const char* const* argv, const Program& program) {
     std::cerr << "vel3: " << error << '\n';
     status = kExitCannotWrite;
   }
-  status = outputs.finish(machine, status);
-  // A signal that came once the program had ended ends the process as well.
-  if (signal_number == 0)
-    signal_number = signals.signal_number();
-  if (signal_number != 0)
-    EndBySignal(signal_number);
-  return status;
+  return EndOfRun(signals, signal_number, outputs.finish(machine, status));
 }
 
 }  // namespace vel3::app
