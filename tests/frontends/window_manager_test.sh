@@ -21,6 +21,9 @@ fail() { echo "window_manager: $*" >&2; exit 1; }
 # escapes); C.UTF-8 is on every Debian system.
 export LC_ALL=C.UTF-8
 
+# On a system that has never built its font cache (a new machine, a clean CI)
+# the window is not framed for half a minute: the cache is built first.
+fc-cache
 # Xvfb picks a free display and writes its number once it is ready.
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
