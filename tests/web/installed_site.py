@@ -31,7 +31,8 @@ def read_site(driver, base, screens):
         return links.length > 0 && links.map((link) => link.getAttribute("href"));
         """,
     )
-    if pages != [ENTRY["page"]]:
+    # Each result links to the row of the match on the entry's page.
+    if [page.split("#")[0] for page in pages] != [ENTRY["page"]]:
         raise AssertionError(f"the search for {ENTRY['word']!r} found {pages}")
     driver.get(base + "reader/index.html#" + ENTRY["address"])
     browser.wait_until(driver, "return Boolean(window.vel3 && window.vel3.framesDrawn > 0)")
