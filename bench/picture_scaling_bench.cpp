@@ -9,12 +9,12 @@
 #include <cstring>
 #include <vector>
 
-#include "frontends/picture_scaling/sharp_scaling.h"
+#include "picture/sharp_scaling.h"
 
 namespace vel3::frontends {
 namespace {
 
-constexpr PixelSize kFrame{720, 400};
+constexpr picture::PixelSize kFrame{720, 400};
 
 std::vector<std::uint8_t> BusyFrame() {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kFrame.width) * kFrame.height * 4);
@@ -24,9 +24,9 @@ std::vector<std::uint8_t> BusyFrame() {
 }
 
 void WholeFrame(benchmark::State& state) {
-  const PixelSize target{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  const picture::PixelSize target{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
   const std::vector<std::uint8_t> frame = BusyFrame();
-  SharpScaler scaler(kFrame, target, 4);
+  picture::SharpScaler scaler(kFrame, target, 4);
   std::vector<std::uint8_t> out(static_cast<std::size_t>(target.width) * target.height * 4);
   for (auto _ : state) {
     scaler.scale_lines({frame.data(), kFrame, 4}, {0, kFrame.height - 1}, out.data(), 0);
@@ -36,9 +36,9 @@ void WholeFrame(benchmark::State& state) {
 // Fullscreen at 1366x768, a 1366x1024 screen, 1920x1080, the picture's 4:3 on
 // it, and a whole 4K screen.
 void ScreenSizes(benchmark::internal::Benchmark* benchmark) {
-  for (const PixelSize size :
-       {PixelSize{720, 540}, PixelSize{1024, 768}, PixelSize{1366, 1024}, PixelSize{1440, 1080},
-        PixelSize{1920, 1080}, PixelSize{2880, 2160}, PixelSize{3840, 2160}})
+  for (const picture::PixelSize size :
+       {picture::PixelSize{720, 540}, picture::PixelSize{1024, 768}, picture::PixelSize{1366, 1024}, picture::PixelSize{1440, 1080},
+        picture::PixelSize{1920, 1080}, picture::PixelSize{2880, 2160}, picture::PixelSize{3840, 2160}})
     benchmark->Args({size.width, size.height});
   benchmark->Unit(benchmark::kMillisecond);
 }
@@ -57,9 +57,9 @@ BENCHMARK(CopyOfTheOutput)->Apply(ScreenSizes);
 
 // One text row (16 lines) changed, at 1080 lines.
 void OneTextRow(benchmark::State& state) {
-  const PixelSize target{1440, 1080};
+  const picture::PixelSize target{1440, 1080};
   const std::vector<std::uint8_t> frame = BusyFrame();
-  SharpScaler scaler(kFrame, target, 4);
+  picture::SharpScaler scaler(kFrame, target, 4);
   std::vector<std::uint8_t> out(static_cast<std::size_t>(target.width) * target.height * 4);
   scaler.scale_lines({frame.data(), kFrame, 4}, {0, kFrame.height - 1}, out.data(), 0);
   for (auto _ : state) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/png/png_file.h"
+#include "output/png_file.h"
 #include "machine/frame.h"
 #include "tools/textart/render.h"
 #include "tools/textart/text_art.h"
@@ -59,7 +59,7 @@ void PaletteImage(benchmark::State& state) {
   std::size_t size = 0;
   for (auto _ : state) {
     std::string error;
-    const std::vector<std::uint8_t> png = vel3::frontends::EncodePng(
+    const std::vector<std::uint8_t> png = vel3::output::EncodePng(
         vel3::machine::kFrameWidth, vel3::machine::kFrameHeight, frame.rgba, error);
     size = png.size();
     benchmark::DoNotOptimize(png.data());

@@ -6,11 +6,11 @@
 #include "app/ending_signals.h"
 #include "app/exit_status.h"
 #include "app/interactive_front_end.h"
-#include "frontends/files/bounded_file.h"
-#include "frontends/files/temporary_files.h"
+#include "output/bounded_file.h"
+#include "output/temporary_files.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/headless/key_script.h"
-#include "frontends/png/png_file.h"
+#include "output/png_file.h"
 #include "frontends/recording/recording_front_end.h"
 #include "machine/run_stopped.h"
 #include "machine/vga.h"
@@ -25,9 +25,9 @@ std::optional<std::string> KeyScriptText(const CommandLine& command_line) {
     return *command_line.keys;
   if (!command_line.keys_file)
     return std::string();
-  frontends::BoundedRead read =
-      frontends::ReadBoundedFile(*command_line.keys_file, frontends::kMostKeyScriptBytes,
-                                 frontends::AcceptedFiles::kAnyReadable);
+  output::BoundedRead read =
+      output::ReadBoundedFile(*command_line.keys_file, frontends::kMostKeyScriptBytes,
+                                 output::AcceptedFiles::kAnyReadable);
   if (!read.bytes) {
     std::cerr << "vel3: cannot read the key script " << command_line.keys_file->string() << ": "
               << read.fault << '\n';
@@ -55,7 +55,7 @@ frontends::RecordingOptions RecordingOptionsOf(const CommandLine& command_line) 
   return frontends::RecordingOptions{
       .pixel_shape = command_line.square_pixels ? frontends::PixelShape::kSquare
                                                 : frontends::PixelShape::kMonitor,
-      .size = command_line.record_size.value_or(frontends::PixelSize{}),
+      .size = command_line.record_size.value_or(picture::PixelSize{}),
       .loop = command_line.record_loop,
   };
 }
@@ -121,7 +121,7 @@ class SharedOutputs {
     if (command_line_->screenshot) {
       auto picture = std::make_unique<machine::FrameImage>();
       machine.vga().render(*picture);
-      if (std::string failed = frontends::WritePng(*command_line_->screenshot, *picture);
+      if (std::string failed = output::WritePng(*command_line_->screenshot, *picture);
           error.empty()) {
         error = std::move(failed);
       }
@@ -178,7 +178,7 @@ int RunInteractive(const CommandLine& command_line, const Program& program) {
 
 int RunVel3(int argc, const char* const* argv, const Program& program) {
   IgnoreOutputSignals();
-  frontends::RemoveTemporariesOnSignals(frontends::CoveredSignals::kAllButEndingSignals);
+  output::RemoveTemporariesOnSignals(output::CoveredSignals::kAllButEndingSignals);
   CommandLine command_line;
   if (const std::optional<int> status =
           ParseCommandLine(argc, argv, command_line, std::cout, std::cerr)) {

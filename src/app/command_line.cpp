@@ -89,7 +89,7 @@ CLI::Validator SpeedFactor() {
 }
 
 // "WxH", each side a whole number from 16 to 7680.
-std::optional<frontends::PixelSize> ParsePixelSize(const std::string& text) {
+std::optional<picture::PixelSize> ParsePixelSize(const std::string& text) {
   constexpr int kSmallest = 16;
   constexpr int kLargest = 7680;
   int width = 0;
@@ -101,7 +101,7 @@ std::optional<frontends::PixelSize> ParsePixelSize(const std::string& text) {
       height < kSmallest || width > kLargest || height > kLargest) {
     return std::nullopt;
   }
-  return frontends::PixelSize{width, height};
+  return picture::PixelSize{width, height};
 }
 
 }  // namespace

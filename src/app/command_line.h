@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "frontends/picture_scaling/picture_fit.h"
+#include "picture/picture_fit.h"
 
 namespace vel3::app {
 
@@ -22,7 +22,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> record;
   // The recording's frame size; nullopt for its format's default.
-  std::optional<frontends::PixelSize> record_size;
+  std::optional<picture::PixelSize> record_size;
   bool record_loop = false;
   std::optional<std::filesystem::path> dump;
   std::optional<std::filesystem::path> frames_directory;

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "frontends/files/temporary_files.h"
+#include "output/temporary_files.h"
 #include "machine/run_stopped.h"
 
 namespace vel3::app {
@@ -135,7 +135,7 @@ void EndingSignalWatch::watch() {
     for (const auto& act : on_forced_end_)
       act();
   }
-  frontends::RemoveListedTemporaries();
+  output::RemoveListedTemporaries();
   EndBySignal(g_ending_signal);
 }
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "frontends/interactive/utf8_decoder.h"
+#include "output/utf8_text.h"
 #include "machine/cp437.h"
 
 namespace vel3::frontends::testing {
@@ -91,14 +91,14 @@ void TerminalInterpreter::feed(std::string_view bytes) {
       }
       continue;
     }
-    Utf8Decoder decoder;
+    output::Utf8Decoder decoder;
     std::optional<char32_t> character;
     for (const char byte : held_)
       character = decoder.feed(static_cast<std::uint8_t>(byte));
     if (decoder.pending())
       continue;
     held_.clear();
-    if (!character || *character == Utf8Decoder::kReplacement ||
+    if (!character || *character == output::Utf8Decoder::kReplacement ||
         (*character >= 0x80 && *character < 0xA0)) {
       faults_.push_back("bad UTF-8 or a C1 control");
       continue;

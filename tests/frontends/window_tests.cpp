@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontends/picture_scaling/sharp_scaling.h"
+#include "picture/sharp_scaling.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/window_geometry.h"
 #include "frontends/window/window_picture.h"
@@ -23,9 +23,9 @@
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
-#include "pixel_printing.h"
+#include "picture/pixel_printing.h"
 #include "screen_pattern.h"
-#include "stripes.h"
+#include "picture/stripes.h"
 #include "support/png_pixels.h"
 
 namespace vel3::frontends {
@@ -64,7 +64,7 @@ SDL_Event Quit() {
   return event;
 }
 
-std::vector<std::uint8_t> ReadBack(const WindowFrontEnd& front_end, PixelSize size) {
+std::vector<std::uint8_t> ReadBack(const WindowFrontEnd& front_end, picture::PixelSize size) {
   SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(front_end.window_id()));
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.width * size.height * 4));
   EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
@@ -156,8 +156,8 @@ void ExpectShowsTheAdapter(const WindowFrontEnd& front_end, const machine::Vga& 
                            bool square_pixels) {
   auto frame = std::make_unique<machine::FrameImage>();
   vga.render(*frame);
-  const PixelSize size = PictureShape(square_pixels);
-  const Picture expected = ScaleSharply({frame->rgba.data(), {720, 400}, 4}, size);
+  const picture::PixelSize size = PictureShape(square_pixels);
+  const picture::Picture expected = picture::ScaleSharply({frame->rgba.data(), {720, 400}, 4}, size);
   const std::vector<std::uint8_t> shown = ReadBack(front_end, size);
   const std::size_t line_bytes = static_cast<std::size_t>(size.width) * 4;
   for (int y = 0; y < size.height; ++y) {
@@ -193,9 +193,9 @@ TEST(WindowPicture, FindsTheLinesThatChanged) {
   EXPECT_EQ(ChangedLines(*a, *b), std::nullopt);
   b->rgba[720 * 4 * 17 + 5] = 1;
   b->rgba[720 * 4 * 250] = 1;
-  EXPECT_EQ(ChangedLines(*a, *b), (LineSpan{17, 250}));
+  EXPECT_EQ(ChangedLines(*a, *b), (picture::LineSpan{17, 250}));
   b->rgba[720 * 4 * 399 + 2879] = 1;
-  EXPECT_EQ(ChangedLines(*a, *b), (LineSpan{17, 399}));
+  EXPECT_EQ(ChangedLines(*a, *b), (picture::LineSpan{17, 399}));
 }
 
 // A frame given to the window as the machine presents it.
@@ -223,17 +223,17 @@ class StillFrame final : public machine::PresentedFrame {
 // frame is there, each as tall and wide as the others to within one pixel.
 void ExpectFillsTheOutputSharply(WindowFrontEnd& front_end, bool square_pixels) {
   SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(front_end.window_id()));
-  PixelSize output;
+  picture::PixelSize output;
   ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &output.width, &output.height), 0);
   SCOPED_TRACE(::testing::PrintToString(output));
-  const PixelRect place = LargestFit(output, PictureShape(square_pixels));
-  for (const testing::Stripes stripes : {testing::Stripes::kLines, testing::Stripes::kColumns}) {
-    const bool lines = stripes == testing::Stripes::kLines;
+  const picture::PixelRect place = picture::LargestFit(output, PictureShape(square_pixels));
+  for (const picture::testing::Stripes stripes : {picture::testing::Stripes::kLines, picture::testing::Stripes::kColumns}) {
+    const bool lines = stripes == picture::testing::Stripes::kLines;
     SCOPED_TRACE(lines ? "lines" : "columns");
-    front_end.present(StillFrame(testing::StripedPicture({720, 400}, stripes)));
+    front_end.present(StillFrame(picture::testing::StripedPicture({720, 400}, stripes)));
     const std::vector<std::uint8_t> shown = ReadBack(front_end, output);
-    const testing::StripeWidths measured =
-        testing::MeasureStripes(shown.data(), output.width * 4, place, stripes);
+    const picture::testing::StripeWidths measured =
+        picture::testing::MeasureStripes(shown.data(), output.width * 4, place, stripes);
     ASSERT_EQ(measured.widths.size(), lines ? 400u : 720u);
     const auto [narrowest, widest] =
         std::minmax_element(measured.widths.begin(), measured.widths.end());
@@ -275,8 +275,8 @@ TEST(WindowFrontEnd, ThePictureFillsTheWindowSharplyAtAnySizeWindowedAndFullscre
                                 .scaling = scaling.scaling});
       SDL_Window* window = SDL_GetWindowFromID(front_end.window_id());
       machine::Keyboard keyboard;
-      for (const PixelSize size : {PixelSize{800, 600}, PixelSize{1366, 768}, PixelSize{1920, 1080},
-                                   PixelSize{3840, 2160}, PixelSize{1000, 1400}}) {
+      for (const picture::PixelSize size : {picture::PixelSize{800, 600}, picture::PixelSize{1366, 768}, picture::PixelSize{1920, 1080},
+                                   picture::PixelSize{3840, 2160}, picture::PixelSize{1000, 1400}}) {
         SDL_SetWindowSize(window, size.width, size.height);
         front_end.wait_for_key(0, keyboard, machine::KeyWait::kTest);
         ExpectFillsTheOutputSharply(front_end, square_pixels);
@@ -297,7 +297,7 @@ TEST(WindowFrontEnd, ThePictureFillsTheWindowSharplyAtAnySizeWindowedAndFullscre
 TEST(WindowFrontEnd, AFrameDrawnWhereItChangedShowsWhatDrawingItWholeShows) {
   struct Case {
     const char* name;
-    LineSpan lines;
+    picture::LineSpan lines;
   };
   const Case cases[] = {
       {"the first line", {0, 0}},
@@ -309,12 +309,12 @@ TEST(WindowFrontEnd, AFrameDrawnWhereItChangedShowsWhatDrawingItWholeShows) {
   SDL_Window* window = SDL_GetWindowFromID(front_end.window_id());
   machine::Keyboard keyboard;
   const std::vector<std::uint8_t> columns =
-      testing::StripedPicture({720, 400}, testing::Stripes::kColumns);
+      picture::testing::StripedPicture({720, 400}, picture::testing::Stripes::kColumns);
   const std::vector<std::uint8_t> lines =
-      testing::StripedPicture({720, 400}, testing::Stripes::kLines);
+      picture::testing::StripedPicture({720, 400}, picture::testing::Stripes::kLines);
   constexpr std::size_t kLineBytes = 720 * 4;
   // Filtered to a size that is no whole multiple, and a whole multiple.
-  for (const PixelSize size : {PixelSize{1000, 700}, PixelSize{1440, 1080}}) {
+  for (const picture::PixelSize size : {picture::PixelSize{1000, 700}, picture::PixelSize{1440, 1080}}) {
     SCOPED_TRACE(::testing::PrintToString(size));
     SDL_SetWindowSize(window, size.width, size.height);
     front_end.wait_for_key(0, keyboard, machine::KeyWait::kTest);
@@ -364,7 +364,7 @@ TEST(WindowFrontEnd, AScaleThatDoesNotFitTheScreenIsBroughtDownWithAWarning) {
     int scale;
     bool square_pixels;
     PictureFit fit;
-    PixelSize window;
+    picture::PixelSize window;
     const char* warning;
   };
   const Case cases[] = {
@@ -390,7 +390,7 @@ TEST(WindowFrontEnd, AScaleThatDoesNotFitTheScreenIsBroughtDownWithAWarning) {
     WindowFrontEnd front_end(
         {.scale = c.scale, .square_pixels = c.square_pixels, .fit = c.fit, .linger = false});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.warning);
-    PixelSize size;
+    picture::PixelSize size;
     SDL_GetWindowSize(SDL_GetWindowFromID(front_end.window_id()), &size.width, &size.height);
     EXPECT_EQ(size, c.window);
   }
@@ -456,9 +456,9 @@ TEST(WindowFrontEnd, AClosedWindowDoesNotWaitAfterTheProgram) {
 
 TEST(WindowGeometry, ThePictureFillsTheLargestRectangleOfItsShapeCentred) {
   struct Case {
-    PixelSize output;
+    picture::PixelSize output;
     bool square_pixels;
-    PixelRect placement;
+    picture::PixelRect placement;
   };
   const Case cases[] = {
       {{800, 600}, false, {0, 0, 800, 600}},       {{1366, 768}, false, {171, 0, 1024, 768}},
@@ -473,9 +473,9 @@ TEST(WindowGeometry, ThePictureFillsTheLargestRectangleOfItsShapeCentred) {
 
 TEST(WindowGeometry, WithWholeNumberScalingThePictureIsScaledByWholeNumbersWhenOneFitsAndCentred) {
   struct Case {
-    PixelSize output;
+    picture::PixelSize output;
     bool square_pixels;
-    PixelRect placement;
+    picture::PixelRect placement;
   };
   const Case cases[] = {
       {{720, 540}, false, {0, 0, 720, 540}},
@@ -512,8 +512,8 @@ TEST(WindowTitle, TheLatin1NameKeepsWhatLatin1HasAndStandsInForTheRest) {
 }
 
 // Never past the usable area, frame and all.
-void ExpectInsideTheUsableArea(const WindowOpening& opening, PixelRect usable, WindowFrame frame) {
-  const PixelRect inside = opening.inside;
+void ExpectInsideTheUsableArea(const WindowOpening& opening, picture::PixelRect usable, WindowFrame frame) {
+  const picture::PixelRect inside = opening.inside;
   EXPECT_GE(inside.x - frame.left, usable.x);
   EXPECT_GE(inside.y - frame.top, usable.y);
   EXPECT_LE(inside.x + inside.width + frame.right, usable.x + usable.width);
@@ -523,9 +523,9 @@ void ExpectInsideTheUsableArea(const WindowOpening& opening, PixelRect usable, W
 TEST(WindowGeometry, TheWindowOpensAsTheLargestPictureThatFitsTheUsableAreaWithItsFrame) {
   struct Case {
     const char* display;
-    PixelRect usable;
+    picture::PixelRect usable;
     bool square_pixels;
-    PixelRect inside;
+    picture::PixelRect inside;
   };
   const WindowFrame kTitleBar{37, 1, 1, 1};
   const Case cases[] = {
@@ -548,7 +548,7 @@ TEST(WindowGeometry, TheWindowOpensAsTheLargestPictureThatFitsTheUsableAreaWithI
   // A scale asked for is a whole multiple still.
   const WindowOpening asked =
       OpenWindowIn({0, 0, 1920, 1080}, kTitleBar, 1, false, PictureFit::kLargest);
-  EXPECT_EQ(asked.inside, (PixelRect{600, 288, 720, 540}));
+  EXPECT_EQ(asked.inside, (picture::PixelRect{600, 288, 720, 540}));
   EXPECT_EQ(asked.scale, 1);
 }
 
@@ -556,7 +556,7 @@ TEST(WindowGeometry, TheWindowOpensAsTheLargestPictureThatFitsTheUsableAreaWithI
 TEST(WindowGeometry, TheWholeScaleWindowOpensAtTheLargestWholeScaleThatFitsWithItsFrame) {
   struct Case {
     const char* display;
-    PixelRect usable;
+    picture::PixelRect usable;
     WindowFrame frame;
     int requested_scale;
     bool square_pixels;
@@ -624,10 +624,10 @@ TEST(WindowGeometry, TheWholeScaleWindowOpensAtTheLargestWholeScaleThatFitsWithI
     EXPECT_EQ(opening.scale, c.opening.scale);
     EXPECT_EQ(opening.inside, c.opening.inside);
     ExpectInsideTheUsableArea(opening, c.usable, c.frame);
-    const PixelRect inside = opening.inside;
+    const picture::PixelRect inside = opening.inside;
     // Where not even one picture fits, as large a one as does.
     if (c.opening.scale == 0) {
-      const PixelSize shape = PictureShape(c.square_pixels);
+      const picture::PixelSize shape = PictureShape(c.square_pixels);
       EXPECT_TRUE(inside.width == c.usable.width - c.frame.left - c.frame.right ||
                   inside.height == c.usable.height - c.frame.top - c.frame.bottom);
       EXPECT_NEAR(static_cast<double>(inside.width) / inside.height,

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "frontends/png/png_file.h"
+#include "output/png_file.h"
 
 namespace vel3::machine::testing {
 
@@ -51,7 +51,7 @@ std::vector<std::uint8_t> read_png(const std::filesystem::path& path, std::strin
 ::testing::AssertionResult matches_golden(const FrameImage& image, const std::string& name) {
   const std::filesystem::path path = golden_path(name);
   if (updating_goldens()) {
-    const std::string error = frontends::WritePng(path, image);
+    const std::string error = output::WritePng(path, image);
     if (!error.empty()) {
       return ::testing::AssertionFailure() << error;
     }
@@ -79,7 +79,7 @@ std::vector<std::uint8_t> read_png(const std::filesystem::path& path, std::strin
   const std::filesystem::path actual =
       std::filesystem::path(VEL3_GOLDEN_ACTUAL_DIR) / (name + ".png");
   std::filesystem::create_directories(actual.parent_path());
-  frontends::WritePng(actual, image);
+  output::WritePng(actual, image);
   return ::testing::AssertionFailure()
          << differing << " channel values differ from " << path << " by more than "
          << kGoldenTolerance << ", the first at (" << first_x << ", " << first_y

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "content/content_file_table.h"
-#include "frontends/files/temporary_files.h"
+#include "output/temporary_files.h"
 #include "pack_test.h"
 #include "tools/pack/issue_folder.h"
 
@@ -134,7 +134,7 @@ TEST_F(IssueBuild, ASignalHalfWayLeavesThePreviousOutputAndNothingBesideIt) {
   const std::string index = ReadFile(out_ / "Vel3.Dat");
   const pid_t child = fork();
   if (child == 0) {
-    frontends::RemoveTemporariesOnSignals(frontends::CoveredSignals::kAll);
+    output::RemoveTemporariesOnSignals(output::CoveredSignals::kAll);
     tools::StagedFolder staged(out_);
     staged.write_file("Vel3.Dat", "half");
     staged.write_file("pictures/one.png", "half");

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "frontends/files/utf8_text.h"
+#include "output/utf8_text.h"
 #include "pack_test.h"
 #include "tools/pack/issue_build.h"
 
@@ -225,8 +225,8 @@ TEST_F(IssueCheck, SumsUpWhatItCheckedAndListsTheEntriesAsTheReaderReadsThem) {
 std::string ControlsIn(std::string_view text) {
   std::string found;
   std::size_t position = 0;
-  for (const char32_t character : frontends::DecodeUtf8(text)) {
-    const bool acted_on = character == frontends::kInvalidUtf8 ||
+  for (const char32_t character : output::DecodeUtf8(text)) {
+    const bool acted_on = character == output::kInvalidUtf8 ||
                           (character < 0x20 && character != '\n') ||
                           (character >= 0x7F && character <= 0x9F);
     if (acted_on)

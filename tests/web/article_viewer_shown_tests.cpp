@@ -1,4 +1,4 @@
-#include "frontends/web/article_viewer_shown.h"
+#include "app/article_viewer_shown.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 
 namespace vel3::frontends {
 namespace {
+
+using app::ShowsArticleViewer;
 
 using Cells = std::array<std::uint8_t, 4000>;
 

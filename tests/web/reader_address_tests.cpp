@@ -1,13 +1,16 @@
-#include "frontends/web/reader_address.h"
+#include "app/reader_address.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "frontends/interactive/pc_keys.h"
+#include "frontends/keys/pc_keys.h"
+#include "frontends/web/opening_keys.h"
 
 namespace vel3::frontends {
 namespace {
+
+using app::KeysToEntry;
 
 // The keys written as the key scripts of the headless reader write them.
 std::string Named(const std::vector<machine::KeyStroke>& keys) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/png/png_file.h"
+#include "output/png_file.h"
 #include "tools/fontsheet/font_source.h"
 #include "version/version.h"
 
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   const std::optional<std::vector<Glyph>> glyphs = vel3::tools::ReadFontSourceOrReport(source);
   if (!glyphs)
     return 1;
-  const std::string failure = vel3::frontends::WritePng(
+  const std::string failure = vel3::output::WritePng(
       output, kSheetWidth * scale, kSheetHeight * scale, Scaled(DrawSheet(*glyphs), scale));
   if (!failure.empty()) {
     std::cerr << failure << "\n";

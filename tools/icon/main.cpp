@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/png/png_file.h"
+#include "output/png_file.h"
 #include "tools/fontsheet/font_source.h"
 #include "tools/icon/icon.h"
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     if (!MakeFolderOf(png))
       return 1;
     const std::string failure =
-        vel3::frontends::WritePng(png, size, size, vel3::tools::DrawIcon(logo, size));
+        vel3::output::WritePng(png, size, size, vel3::tools::DrawIcon(logo, size));
     if (!failure.empty()) {
       std::cerr << "vel3-icon: " << failure << "\n";
       return 1;

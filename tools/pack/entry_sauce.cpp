@@ -35,7 +35,7 @@ EntrySauce ReadEntrySauce(const std::filesystem::path& folder, std::string_view 
   const std::optional<std::filesystem::path> path = FindIssueFile(folder, name);
   if (!path)
     return {};
-  const frontends::BoundedRead read = ReadIssueFile(*path, kMostSauceBytes);
+  const output::BoundedRead read = ReadIssueFile(*path, kMostSauceBytes);
   if (!read.bytes)
     return {std::nullopt, "it cannot be read (" + read.fault + ")"};
   const std::string& bytes = *read.bytes;

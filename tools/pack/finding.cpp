@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "frontends/files/shown_text.h"
+#include "output/shown_text.h"
 
 namespace vel3::tools {
 
@@ -55,7 +55,7 @@ std::string FormatFinding(const Finding& finding) {
 
 void PrintFindings(const Findings& findings, std::ostream& out) {
   for (const Finding& finding : findings.list())
-    out << frontends::ShownText(FormatFinding(finding)) << '\n';
+    out << output::ShownText(FormatFinding(finding)) << '\n';
 }
 
 std::string Counted(long count, const std::string& one, const std::string& many) {

@@ -46,7 +46,7 @@ class Findings {
 // that the finding does not have.
 std::string FormatFinding(const Finding& finding);
 // One line per finding, with what it quotes of a file shown as every message
-// shows it (frontends::ShownText).
+// shows it (output::ShownText).
 void PrintFindings(const Findings& findings, std::ostream& out);
 
 // "1 entry", "2,244 rows": the count with thousands marked, and the word for

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/files/shown_text.h"
+#include "output/shown_text.h"
 #include "shell/section_table.h"
 #include "tools/pack/content_source.h"
 #include "tools/pack/entry_sauce.h"
@@ -127,7 +127,7 @@ class SectionChecker {
              "the content file is missing; the viewer shows an empty page");
       return;
     }
-    const frontends::BoundedRead read = ReadIssueFile(*path, kMostContentFileBytes);
+    const output::BoundedRead read = ReadIssueFile(*path, kMostContentFileBytes);
     if (!read.bytes) {
       Report(
           Severity::kError, path->string(), 0, item,
@@ -199,7 +199,7 @@ CheckSummary CheckIssue(const fs::path& folder, Findings& findings) {
     return summary;
   }
   const std::string index_file = index_path.string();
-  const frontends::BoundedRead read = ReadIssueFile(index_path, kMostIndexBytes);
+  const output::BoundedRead read = ReadIssueFile(index_path, kMostIndexBytes);
   if (!read.bytes) {
     findings.error(index_file, 0, 0, "the index cannot be read: " + read.fault);
     return summary;
@@ -225,7 +225,7 @@ std::string CheckedEntryLine(const CheckedEntry& entry) {
                      std::string(ContentFileNameOf(entry.key, entry.item).value_or("")) + "  ";
   if (!entry.read)
     return line + "(LoadEntry stops the magazine)";
-  return frontends::ShownText(line + "\"" + entry.title + "\" by " + entry.author + ", " +
+  return output::ShownText(line + "\"" + entry.title + "\" by " + entry.author + ", " +
                               Counted(entry.rows, "row", "rows"));
 }
 
@@ -234,7 +234,7 @@ std::vector<std::string> CheckedEntrySauceLines(const CheckedEntry& entry) {
     return {};
   std::vector<std::string> lines = SauceLines(*entry.sauce, "    ");
   for (std::string& line : lines)
-    line = frontends::ShownText(line);
+    line = output::ShownText(line);
   return lines;
 }
 

@@ -13,9 +13,9 @@
 #include <system_error>
 
 #include "content/content_file_table.h"
-#include "frontends/files/bounded_file.h"
-#include "frontends/files/output_file.h"
-#include "frontends/files/temporary_files.h"
+#include "output/bounded_file.h"
+#include "output/output_file.h"
+#include "output/temporary_files.h"
 #include "machine/dos_path.h"
 #include "tools/pack/index_file.h"
 
@@ -32,7 +32,7 @@ constexpr std::string_view kPreviousPurpose = "previous";
 // one that was killed from those of one still running.
 fs::path SiblingOf(const fs::path& destination, std::string_view purpose) {
   static unsigned counter = 0;
-  return frontends::TemporaryBeside(destination, purpose, counter++);
+  return output::TemporaryBeside(destination, purpose, counter++);
 }
 
 // Removes what an interrupted build of `destination` left beside it: staged
@@ -43,10 +43,10 @@ void RemoveLeftovers(const fs::path& destination) {
   for (const fs::directory_entry& entry :
        fs::directory_iterator(destination.parent_path(), error)) {
     const std::string name = entry.path().filename().string();
-    const bool left = frontends::LeftByEndedProcess(
-                          name, frontends::TemporaryPrefix(destination, kStagingPurpose)) ||
-                      frontends::LeftByEndedProcess(
-                          name, frontends::TemporaryPrefix(destination, kPreviousPurpose));
+    const bool left = output::LeftByEndedProcess(
+                          name, output::TemporaryPrefix(destination, kStagingPurpose)) ||
+                      output::LeftByEndedProcess(
+                          name, output::TemporaryPrefix(destination, kPreviousPurpose));
     if (left && !entry.is_symlink(error) &&
         fs::is_regular_file(entry.path() / kMadeByMarker, error))
       fs::remove_all(entry.path(), error);
@@ -90,8 +90,8 @@ std::optional<fs::path> FindIssueFile(const fs::path& folder, std::string_view n
   return host_path;
 }
 
-frontends::BoundedRead ReadIssueFile(const fs::path& path, std::size_t most_bytes) {
-  return frontends::ReadBoundedFile(path, most_bytes, frontends::AcceptedFiles::kRegularOnly);
+output::BoundedRead ReadIssueFile(const fs::path& path, std::size_t most_bytes) {
+  return output::ReadBoundedFile(path, most_bytes, output::AcceptedFiles::kRegularOnly);
 }
 
 std::optional<std::string_view> ContentFileNameOf(std::string_view key, int item) {
@@ -160,7 +160,7 @@ StagedFolder::StagedFolder(fs::path destination)
   fs::create_directories(destination_.parent_path());
   RemoveLeftovers(destination_);
   fs::create_directory(staging_);
-  listed_ = frontends::ListTemporary(staging_, frontends::TemporaryKind::kFolder);
+  listed_ = output::ListTemporary(staging_, output::TemporaryKind::kFolder);
   write_file(kMadeByMarker, kMarkerText);
 }
 
@@ -169,13 +169,13 @@ StagedFolder::~StagedFolder() {
     std::error_code ignored;
     fs::remove_all(staging_, ignored);
   }
-  frontends::ForgetTemporary(listed_);
+  output::ForgetTemporary(listed_);
 }
 
 void StagedFolder::write_file(std::string_view name, std::string_view bytes) const {
   const fs::path path = staging_ / name;
   fs::create_directories(path.parent_path());
-  if (const std::string failure = frontends::WriteOutputFile(path, bytes); !failure.empty())
+  if (const std::string failure = output::WriteOutputFile(path, bytes); !failure.empty())
     throw std::runtime_error(failure);
 }
 

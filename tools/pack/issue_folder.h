@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/files/bounded_file.h"
+#include "output/bounded_file.h"
 #include "machine/machine.h"
 #include "tools/pack/entry_text.h"
 #include "tools/textart/text_art.h"
@@ -33,7 +33,7 @@ inline constexpr std::size_t kMostContentFileBytes = kMostEntryRows * kRowBytes;
 
 // The whole of a regular file of at most `most_bytes`; a folder, a FIFO or a
 // larger file is refused without being read (the fault says which).
-frontends::BoundedRead ReadIssueFile(const std::filesystem::path& path, std::size_t most_bytes);
+output::BoundedRead ReadIssueFile(const std::filesystem::path& path, std::size_t most_bytes);
 
 // The content file of item `item` (from 1) of the section `key`, as the
 // reader's table names it.

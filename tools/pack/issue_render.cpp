@@ -131,7 +131,7 @@ int RowsDrawn(const std::vector<TextArtRow>& rows, const RenderOptions& options)
 }  // namespace
 
 std::vector<TextArtRow> ContentFileRows(const fs::path& path, Findings& findings) {
-  const frontends::BoundedRead read = ReadIssueFile(path, kMostContentFileBytes);
+  const output::BoundedRead read = ReadIssueFile(path, kMostContentFileBytes);
   if (!read.bytes)
     throw TextArtError(path.string(), 0, 0, "cannot read: " + read.fault);
   const std::string& bytes = *read.bytes;
@@ -216,7 +216,7 @@ Picture ContactSheet(const fs::path& folder, Findings& findings) {
   // all the same.
   fs::path index_path;
   if (ResolveIssueFile(folder, kIndexName, index_path) == machine::DosError::kNone) {
-    if (const frontends::BoundedRead read = ReadIssueFile(index_path, kMostIndexBytes); !read.bytes)
+    if (const output::BoundedRead read = ReadIssueFile(index_path, kMostIndexBytes); !read.bytes)
       findings.error(index_path.string(), 0, 0, "the index cannot be read: " + read.fault);
   }
   const std::vector<SheetEntry> entries = IssueEntries();

@@ -44,7 +44,7 @@ std::string IssueScript(const std::filesystem::path& folder, const std::vector<I
       continue;  // an entry without its content file shows an empty page
     // Content files longer than the viewer shows are carried whole, as
     // the reader on a disk would find them.
-    const frontends::BoundedRead read = ReadIssueFile(*path, kMostIndexBytes);
+    const output::BoundedRead read = ReadIssueFile(*path, kMostIndexBytes);
     if (!read.bytes)
       throw std::runtime_error("cannot read " + path->string() + ": " + read.fault);
     script += "\"" + path->filename().string() + "\": \"" + Base64(*read.bytes) + "\",\n";

@@ -6,8 +6,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "frontends/files/temporary_files.h"
-#include "frontends/png/png_file.h"
+#include "output/temporary_files.h"
+#include "output/png_file.h"
 #include "machine/adapter_font.h"
 #include "tools/pack/entry_export.h"
 #include "tools/pack/index_file.h"
@@ -34,7 +34,7 @@ constexpr std::string_view kSearchIndexName = "search-index.js";
 // The name of an issue whose folder gives none.
 constexpr std::string_view kUntitledIssue = "The issue";
 // How long each phase of blinking lasts: 16 frames at 70 Hz.
-constexpr frontends::FrameDelay kBlinkPhase{.numerator = 16, .denominator = 70};
+constexpr output::FrameDelay kBlinkPhase{.numerator = 16, .denominator = 70};
 // Attribute bit 7, which blinks with the adapter's blink enabled.
 constexpr std::uint8_t kBlinkingAttributeBit = 0x80;
 // The name of a shelf that is given none.
@@ -112,7 +112,7 @@ void CopyReader(const fs::path& reader, const SiteFiles& files) {
     if (!file.is_regular_file() || IsIssueFile(file.path()))
       continue;
     RefuseLinkOutOfReader(reader, file);
-    const frontends::BoundedRead read = ReadIssueFile(file.path(), kMostReaderFileBytes);
+    const output::BoundedRead read = ReadIssueFile(file.path(), kMostReaderFileBytes);
     if (!read.bytes)
       throw std::runtime_error("cannot read " + file.path().string() + ": " + read.fault);
     files.write(std::string(kReaderFolder) + "/" + file.path().filename().string(), *read.bytes);
@@ -150,19 +150,19 @@ std::vector<TextArtRow> HiddenPhase(std::vector<TextArtRow> rows) {
 // as the adapter does it, 16 frames of 70 Hz a phase, beside a still one.
 void WritePictures(const IssueEntry& entry, const SiteFiles& files) {
   const Picture screen = RenderScreen(entry.rows);
-  Succeed(frontends::WritePng(files.path(ScreenPictureName(entry)), screen.width, screen.height,
+  Succeed(output::WritePng(files.path(ScreenPictureName(entry)), screen.width, screen.height,
                               screen.rgba));
   const IndexedPicture piece = RenderRows(entry.rows, {.rows = 0});
   if (!Blinks(entry)) {
-    Succeed(frontends::WriteIndexedPng(files.path(PiecePictureName(entry)), piece.width,
+    Succeed(output::WriteIndexedPng(files.path(PiecePictureName(entry)), piece.width,
                                        piece.height, piece.indices, piece.colours));
     return;
   }
-  Succeed(frontends::WriteIndexedPng(files.path(StillPiecePictureName(entry)), piece.width,
+  Succeed(output::WriteIndexedPng(files.path(StillPiecePictureName(entry)), piece.width,
                                      piece.height, piece.indices, piece.colours));
   const IndexedPicture hidden = RenderRows(HiddenPhase(entry.rows), {.rows = 0});
   const std::array<std::vector<std::uint8_t>, 2> phases{piece.indices, hidden.indices};
-  Succeed(frontends::WriteAnimatedIndexedPng(files.path(PiecePictureName(entry)), piece.width,
+  Succeed(output::WriteAnimatedIndexedPng(files.path(PiecePictureName(entry)), piece.width,
                                              piece.height, phases, piece.colours, kBlinkPhase));
 }
 
@@ -172,7 +172,7 @@ void WriteDownloads(const fs::path& folder, const IssueEntry& entry, const SiteF
   const std::optional<fs::path> content = FindIssueFile(folder, entry.file_name);
   if (!content)
     throw std::runtime_error("cannot find " + entry.file_name + " in " + folder.string());
-  const frontends::BoundedRead read = ReadIssueFile(*content, kMostContentFileBytes);
+  const output::BoundedRead read = ReadIssueFile(*content, kMostContentFileBytes);
   if (!read.bytes)
     throw std::runtime_error("cannot read " + content->string() + ": " + read.fault);
   files.write(DownloadName(entry, Download::kContentFile), *read.bytes);
@@ -265,12 +265,12 @@ class BuiltIssue {
  public:
   // `serial` tells the issues of a shelf apart.
   BuiltIssue(const fs::path& site, unsigned serial)
-      : folder_(frontends::TemporaryBeside(site, "issue", serial)),
-        listed_(frontends::ListTemporary(folder_, frontends::TemporaryKind::kFolder)) {}
+      : folder_(output::TemporaryBeside(site, "issue", serial)),
+        listed_(output::ListTemporary(folder_, output::TemporaryKind::kFolder)) {}
   ~BuiltIssue() {
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
-    frontends::ForgetTemporary(listed_);
+    output::ForgetTemporary(listed_);
   }
   BuiltIssue(const BuiltIssue&) = delete;
   BuiltIssue& operator=(const BuiltIssue&) = delete;

@@ -20,7 +20,7 @@ std::string IssueTitleFile(std::string_view title) {
 }
 
 std::optional<std::string> ReadIssueTitle(const std::filesystem::path& issue_folder) {
-  const frontends::BoundedRead read =
+  const output::BoundedRead read =
       ReadIssueFile(issue_folder / kIssueTitleFileName, kMostTitleFileBytes);
   if (!read.bytes)
     return std::nullopt;

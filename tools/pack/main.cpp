@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "frontends/files/shown_text.h"
-#include "frontends/files/temporary_files.h"
-#include "frontends/png/png_file.h"
+#include "output/shown_text.h"
+#include "output/temporary_files.h"
+#include "output/png_file.h"
 #include "tools/pack/compat_check.h"
 #include "tools/pack/finding.h"
 #include "tools/pack/installed_reader.h"
@@ -30,7 +30,7 @@ constexpr int kExitUsage = 2;
 // One line of what the command did, shown as every message shows a file's
 // text: the names in it come from the command line and the manifest.
 void Say(const std::string& line) {
-  std::cout << vel3::frontends::ShownText("vel3-pack: " + line) << '\n';
+  std::cout << vel3::output::ShownText("vel3-pack: " + line) << '\n';
 }
 
 int Report(const vel3::tools::Findings& findings, bool succeeded) {
@@ -57,7 +57,7 @@ bool Render(const std::filesystem::path& drawn, const std::filesystem::path& pic
       what = "a contact sheet of every entry's first screen in " + drawn.string();
       width = sheet.width;
       height = sheet.height;
-      failure = vel3::frontends::WritePng(picture, width, height, sheet.rgba);
+      failure = vel3::output::WritePng(picture, width, height, sheet.rgba);
     } else {
       const std::vector<vel3::tools::TextArtRow> rows =
           vel3::tools::RenderableRows(drawn, findings);
@@ -67,7 +67,7 @@ bool Render(const std::filesystem::path& drawn, const std::filesystem::path& pic
       width = image.width;
       height = image.height;
       failure =
-          vel3::frontends::WriteIndexedPng(picture, width, height, image.indices, image.colours);
+          vel3::output::WriteIndexedPng(picture, width, height, image.indices, image.colours);
     }
   } catch (const vel3::tools::TextArtError& error) {
     findings.error(error.file(), error.line(), error.column(), error.message());
@@ -86,7 +86,7 @@ bool Render(const std::filesystem::path& drawn, const std::filesystem::path& pic
 
 int main(int argc, char** argv) {
   // A build, an export or a site killed half way leaves nothing behind.
-  vel3::frontends::RemoveTemporariesOnSignals(vel3::frontends::CoveredSignals::kAll);
+  vel3::output::RemoveTemporariesOnSignals(vel3::output::CoveredSignals::kAll);
   CLI::App app("vel3-pack: the editors' content tool for the magazine's issue folder");
   app.set_version_flag("--version", vel3::VersionText("vel3-pack"), vel3::kVersionHelp);
   app.require_subcommand(1);

@@ -3,7 +3,7 @@
 #include <toml++/toml.h>
 #include <initializer_list>
 
-#include "frontends/files/bounded_file.h"
+#include "output/bounded_file.h"
 
 namespace vel3::tools {
 namespace {
@@ -143,8 +143,8 @@ class ManifestReader {
 
 std::optional<IssueManifest> ReadManifest(const std::filesystem::path& file, Findings& findings) {
   const std::string name = file.string();
-  const frontends::BoundedRead read =
-      frontends::ReadBoundedFile(file, kMostManifestBytes, frontends::AcceptedFiles::kRegularOnly);
+  const output::BoundedRead read =
+      output::ReadBoundedFile(file, kMostManifestBytes, output::AcceptedFiles::kRegularOnly);
   if (!read.bytes) {
     findings.error(name, 0, 0, "cannot read the manifest: " + read.fault);
     return std::nullopt;

@@ -9,10 +9,10 @@
 #include <regex>
 #include <string>
 
-#include "frontends/files/output_file.h"
-#include "frontends/files/shown_text.h"
-#include "frontends/files/temporary_files.h"
-#include "frontends/png/png_file.h"
+#include "output/output_file.h"
+#include "output/shown_text.h"
+#include "output/temporary_files.h"
+#include "output/png_file.h"
 #include "tools/textart/render.h"
 #include "tools/textart/text_art.h"
 #include "version/version.h"
@@ -22,7 +22,7 @@ namespace {
 // Writes the whole file or nothing: a half-written output would look up to
 // date to the build.
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  if (const std::string failure = vel3::frontends::WriteOutputFile(path, bytes); !failure.empty())
+  if (const std::string failure = vel3::output::WriteOutputFile(path, bytes); !failure.empty())
     throw std::runtime_error(failure);
 }
 
@@ -46,7 +46,7 @@ void WriteRendering(const std::string& source, const std::string& output,
   const auto rows = vel3::tools::ConvertTextArtFile(source);
   const auto image = std::make_unique<vel3::machine::FrameImage>();
   vel3::tools::RenderTextArt(rows, font, image->rgba);
-  const std::string failure = vel3::frontends::WritePng(output, *image);
+  const std::string failure = vel3::output::WritePng(output, *image);
   if (!failure.empty())
     throw std::runtime_error(failure);
 }
@@ -63,7 +63,7 @@ CLI::Validator MatchingValidator(const std::string& pattern, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  vel3::frontends::RemoveTemporariesOnSignals(vel3::frontends::CoveredSignals::kAll);
+  vel3::output::RemoveTemporariesOnSignals(vel3::output::CoveredSignals::kAll);
   CLI::App app{"Turns text-art sources (UTF-8, pipe colour codes) into screen rows."};
   app.set_version_flag("--version", vel3::VersionText("vel3-textart"), vel3::kVersionHelp);
   app.require_subcommand(1);
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     if (*render)
       WriteRendering(source, output, font);
   } catch (const std::exception& error) {
-    std::cerr << vel3::frontends::ShownText(error.what()) << "\n";
+    std::cerr << vel3::output::ShownText(error.what()) << "\n";
     return 1;
   }
   return 0;

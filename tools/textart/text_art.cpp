@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "frontends/files/bounded_file.h"
-#include "frontends/files/shown_text.h"
-#include "frontends/files/utf8_text.h"
+#include "output/bounded_file.h"
+#include "output/shown_text.h"
+#include "output/utf8_text.h"
 #include "machine/cp437.h"
 
 namespace vel3::tools {
@@ -22,16 +22,16 @@ std::string FormatWhat(const std::string& file, int line, int column, const std:
 
 // A character of the source as a message shows it: a control as its code point.
 void AppendShown(std::string& text, char32_t character) {
-  if (frontends::IsControlCharacter(character)) {
-    text += frontends::CodePointName(character);
+  if (output::IsControlCharacter(character)) {
+    text += output::CodePointName(character);
   } else {
     machine::AppendUtf8(text, character);
   }
 }
 
 std::string Describe(char32_t character) {
-  const std::string code_point = frontends::CodePointName(character);
-  if (frontends::IsControlCharacter(character))
+  const std::string code_point = output::CodePointName(character);
+  if (output::IsControlCharacter(character))
     return code_point;
   std::string text = "\"";
   machine::AppendUtf8(text, character);
@@ -82,7 +82,7 @@ class LineConverter {
   }
 
   char32_t Checked(const std::vector<char32_t>& characters, std::size_t index) const {
-    if (characters[index] == frontends::kInvalidUtf8)
+    if (characters[index] == output::kInvalidUtf8)
       Fail(static_cast<int>(index) + 1, "invalid UTF-8");
     return characters[index];
   }
@@ -161,7 +161,7 @@ std::vector<TextArtRow> ConvertTextArt(std::string_view source, const std::strin
     if (end != std::string_view::npos && !text.empty() && text.back() == '\r') {
       text.remove_suffix(1);
     }
-    rows.push_back(converter.Convert(frontends::DecodeUtf8(text), ++line));
+    rows.push_back(converter.Convert(output::DecodeUtf8(text), ++line));
     if (end == std::string_view::npos)
       break;
     start = end + 1;
@@ -170,8 +170,8 @@ std::vector<TextArtRow> ConvertTextArt(std::string_view source, const std::strin
 }
 
 std::string ReadSourceFile(const std::filesystem::path& path) {
-  frontends::BoundedRead read =
-      frontends::ReadBoundedFile(path, kMostSourceBytes, frontends::AcceptedFiles::kRegularOnly);
+  output::BoundedRead read =
+      output::ReadBoundedFile(path, kMostSourceBytes, output::AcceptedFiles::kRegularOnly);
   if (!read.bytes)
     throw TextArtError(path.string(), 0, 0, "cannot read: " + read.fault);
   return std::move(*read.bytes);

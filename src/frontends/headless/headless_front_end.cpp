@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "frontends/headless/frame_trace.h"
-#include "frontends/png/png_file.h"
+#include "output/png_file.h"
 #include "machine/vga.h"
 
 namespace vel3::frontends {
@@ -20,7 +20,7 @@ std::filesystem::path FramePicturePath(const std::filesystem::path& folder, std:
 
 std::string WriteDump(const std::filesystem::path& path, const machine::Vga& vga) {
   const auto cells = vga.visible_cells();
-  return WriteOutputFile(
+  return output::WriteOutputFile(
       path, std::string_view(reinterpret_cast<const char*>(cells.data()), cells.size()));
 }
 
@@ -32,7 +32,7 @@ HeadlessFrontEnd::HeadlessFrontEnd(std::vector<ScriptedKey> keys, HeadlessOutput
 std::string HeadlessFrontEnd::open_outputs() {
   if (outputs_.trace) {
     std::string error;
-    trace_ = OutputFile::Open(*outputs_.trace, error);
+    trace_ = output::OutputFile::Open(*outputs_.trace, error);
     if (!trace_)
       return error;
   }
@@ -61,7 +61,7 @@ void HeadlessFrontEnd::present(const machine::PresentedFrame& frame) {
 void HeadlessFrontEnd::write_frame_picture(const machine::PresentedFrame& frame) {
   // After the first failure the run goes on without pictures; the failure is
   // reported when the run ends.
-  error_ = WritePng(FramePicturePath(*outputs_.frames_directory, frame.number()), frame.image());
+  error_ = output::WritePng(FramePicturePath(*outputs_.frames_directory, frame.number()), frame.image());
 }
 
 void HeadlessFrontEnd::synchronize(machine::MachineTime now, machine::Keyboard& keyboard) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/files/output_file.h"
+#include "output/output_file.h"
 #include "frontends/headless/key_script.h"
 #include "frontends/headless/scripted_keys.h"
 #include "machine/clock.h"
@@ -55,7 +55,7 @@ class HeadlessFrontEnd final : public machine::FrontEnd {
   ScriptedKeys keys_;
   HeadlessOutputs outputs_;
   machine::VirtualClock clock_;
-  std::unique_ptr<OutputFile> trace_;
+  std::unique_ptr<output::OutputFile> trace_;
   std::uint64_t frames_presented_ = 0;
   std::uint64_t last_hash_ = 0;
   std::string error_;

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <utility>
 
-#include "frontends/files/shown_text.h"
-#include "frontends/interactive/pc_keys.h"
+#include "output/shown_text.h"
+#include "frontends/keys/pc_keys.h"
 
 namespace vel3::frontends {
 namespace {
@@ -76,7 +76,7 @@ constexpr std::size_t kMostQuotedCharacters = 40;
 // The token as a message shows it: as every message shows a file's text,
 // and a long one cut after its first 40 bytes.
 std::string Quoted(std::string_view text) {
-  std::string quoted = ShownText(text.substr(0, kMostQuotedCharacters));
+  std::string quoted = output::ShownText(text.substr(0, kMostQuotedCharacters));
   if (text.size() > kMostQuotedCharacters)
     quoted += "...";
   return quoted;

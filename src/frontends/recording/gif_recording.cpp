@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frontends/files/output_file.h"
+#include "output/output_file.h"
 
 namespace vel3::frontends {
 
@@ -19,7 +19,7 @@ using machine::FrameImage;
 
 constexpr int kBytesPerPixel = 4;
 
-std::uint32_t PixelAt(const std::vector<std::uint8_t>& picture, PixelSize size, int x, int y) {
+std::uint32_t PixelAt(const std::vector<std::uint8_t>& picture, picture::PixelSize size, int x, int y) {
   std::uint32_t pixel = 0;
   std::memcpy(&pixel, &picture[(static_cast<std::size_t>(y) * size.width + x) * kBytesPerPixel],
               kBytesPerPixel);
@@ -32,7 +32,7 @@ struct Rectangle {
 
 // The smallest rectangle holding every pixel that differs; empty when none does.
 Rectangle ChangedRectangle(const std::vector<std::uint8_t>& before,
-                           const std::vector<std::uint8_t>& after, PixelSize size) {
+                           const std::vector<std::uint8_t>& after, picture::PixelSize size) {
   int top = size.height, bottom = -1, left = size.width, right = -1;
   const std::size_t row_bytes = static_cast<std::size_t>(size.width) * kBytesPerPixel;
   for (int y = 0; y < size.height; ++y) {
@@ -56,7 +56,7 @@ Rectangle ChangedRectangle(const std::vector<std::uint8_t>& before,
 
 // The colours of the area in the order met, and its pixels as their
 // indices; false when it holds more than a GIF frame's 256.
-bool IndexColours(const std::vector<std::uint8_t>& picture, PixelSize size, const Rectangle& area,
+bool IndexColours(const std::vector<std::uint8_t>& picture, picture::PixelSize size, const Rectangle& area,
                   std::vector<GifColorType>& colours, std::vector<GifPixelType>& pixels) {
   std::unordered_map<std::uint32_t, GifPixelType> index_of;
   colours.clear();
@@ -79,7 +79,7 @@ bool IndexColours(const std::vector<std::uint8_t>& picture, PixelSize size, cons
 
 // An area of more colours (a picture scaled with its edges mixed, a DAC
 // changed in mid-frame) in the 256 that represent it best.
-void QuantizeColours(const std::vector<std::uint8_t>& picture, PixelSize size,
+void QuantizeColours(const std::vector<std::uint8_t>& picture, picture::PixelSize size,
                      const Rectangle& area, std::vector<GifColorType>& colours,
                      std::vector<GifPixelType>& pixels) {
   const std::size_t count = static_cast<std::size_t>(area.width) * area.height;
@@ -105,7 +105,7 @@ void QuantizeColours(const std::vector<std::uint8_t>& picture, PixelSize size,
 
 // giflib's output function: the bytes go to the OutputFile in UserData.
 int WriteToOutput(GifFileType* gif, const GifByteType* bytes, int length) {
-  auto* output = static_cast<OutputFile*>(gif->UserData);
+  auto* output = static_cast<output::OutputFile*>(gif->UserData);
   return output->write(std::span(bytes, static_cast<std::size_t>(length))) ? length : 0;
 }
 
@@ -113,7 +113,7 @@ int WriteToOutput(GifFileType* gif, const GifByteType* bytes, int length) {
 
 struct GifRecording::Encoder {
   GifFileType* file = nullptr;
-  std::unique_ptr<OutputFile> output;
+  std::unique_ptr<output::OutputFile> output;
   std::filesystem::path path;
   std::string error;
   RecordingCanvas canvas;
@@ -129,7 +129,7 @@ struct GifRecording::Encoder {
       : path(std::move(path)),
         canvas(RecordingFrameSize(options, RecordingFormat::kGif), options.pixel_shape) {}
 
-  PixelSize size() const { return canvas.size(); }
+  picture::PixelSize size() const { return canvas.size(); }
 
   void fail(const char* what) {
     if (!error.empty())
@@ -139,7 +139,7 @@ struct GifRecording::Encoder {
     if (!output->error().empty()) {
       error = output->error();
     } else {
-      error = CannotWriteMessage(
+      error = output::CannotWriteMessage(
           path, std::string(what) + " (" + GifErrorString(file != nullptr ? file->Error : 0) + ")");
     }
   }
@@ -201,13 +201,13 @@ std::unique_ptr<GifRecording> GifRecording::Create(const std::filesystem::path& 
                                                    const RecordingOptions& options,
                                                    std::string& error) {
   auto encoder = std::make_unique<Encoder>(path, options);
-  encoder->output = OutputFile::Open(path, error);
+  encoder->output = output::OutputFile::Open(path, error);
   if (!encoder->output)
     return nullptr;
   int code = 0;
   encoder->file = EGifOpen(encoder->output.get(), WriteToOutput, &code);
   if (encoder->file == nullptr) {
-    error = CannotWriteMessage(path, GifErrorString(code));
+    error = output::CannotWriteMessage(path, GifErrorString(code));
     return nullptr;
   }
   EGifSetGifVersion(encoder->file, true);

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "frontends/picture_scaling/picture_fit.h"
+#include "picture/picture_fit.h"
 #include "machine/frame.h"
 
 namespace vel3::frontends {
@@ -34,7 +34,7 @@ struct RecordingOptions {
   // of its shape in them, centred on black. Empty for the format's default:
   // 720x540 for a GIF, 1440x1080 for a video (720x400 and 1440x800 with
   // square pixels).
-  PixelSize size;
+  picture::PixelSize size;
   // A GIF plays again and again instead of once.
   bool loop = false;
 };
@@ -59,7 +59,7 @@ class Recording {
 
 // The size of the frames of a recording in `format`: the options' size, or
 // the format's default.
-PixelSize RecordingFrameSize(const RecordingOptions& options, RecordingFormat format);
+picture::PixelSize RecordingFrameSize(const RecordingOptions& options, RecordingFormat format);
 
 // Creates the file, in the format its name asks for. On failure `error` names
 // it and the result is empty.

@@ -4,17 +4,17 @@ namespace vel3::frontends {
 namespace {
 
 constexpr int kBytesPerPixel = 4;
-constexpr PixelSize kFrameSize{machine::kFrameWidth, machine::kFrameHeight};
+constexpr picture::PixelSize kFrameSize{machine::kFrameWidth, machine::kFrameHeight};
 
-PixelSize ShapeOf(PixelShape shape) {
-  return shape == PixelShape::kMonitor ? PixelSize{4, 3} : kFrameSize;
+picture::PixelSize ShapeOf(PixelShape shape) {
+  return shape == PixelShape::kMonitor ? picture::PixelSize{4, 3} : kFrameSize;
 }
 
 }  // namespace
 
-RecordingCanvas::RecordingCanvas(PixelSize size, PixelShape shape)
+RecordingCanvas::RecordingCanvas(picture::PixelSize size, PixelShape shape)
     : size_(size),
-      picture_(LargestFit(size, ShapeOf(shape))),
+      picture_(picture::LargestFit(size, ShapeOf(shape))),
       scaler_(kFrameSize, {picture_.width, picture_.height}, kBytesPerPixel),
       pixels_(static_cast<std::size_t>(size.width) * size.height * kBytesPerPixel, 0) {
   // Black, opaque, where the picture does not reach.

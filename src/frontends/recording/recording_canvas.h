@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontends/picture_scaling/sharp_scaling.h"
+#include "picture/sharp_scaling.h"
 #include "frontends/recording/recording.h"
 #include "machine/frame.h"
 
@@ -15,17 +15,17 @@ namespace vel3::frontends {
 
 class RecordingCanvas {
  public:
-  RecordingCanvas(PixelSize size, PixelShape shape);
+  RecordingCanvas(picture::PixelSize size, PixelShape shape);
 
-  PixelSize size() const { return size_; }
+  picture::PixelSize size() const { return size_; }
   // Draws `image` and returns the frame, RGBA, rows packed.
   const std::vector<std::uint8_t>& draw(const machine::FrameImage& image);
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
  private:
-  PixelSize size_;
-  PixelRect picture_;
-  SharpScaler scaler_;
+  picture::PixelSize size_;
+  picture::PixelRect picture_;
+  picture::SharpScaler scaler_;
   std::vector<std::uint8_t> pixels_;
 };
 

@@ -16,7 +16,7 @@ RecordingFormat RecordingFormatOf(const std::filesystem::path& path) {
   return RecordingFormat::kGif;
 }
 
-PixelSize RecordingFrameSize(const RecordingOptions& options, RecordingFormat format) {
+picture::PixelSize RecordingFrameSize(const RecordingOptions& options, RecordingFormat format) {
   if (options.size.width > 0 && options.size.height > 0)
     return options.size;
   // A video at twice the width keeps every dot whole through the colour

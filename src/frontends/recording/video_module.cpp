@@ -6,7 +6,7 @@ extern "C" __attribute__((visibility("default"))) vel3::frontends::Recording*
 vel3_create_video_recording(const std::filesystem::path& path,
                             vel3::frontends::RecordingFormat format,
                             const vel3::frontends::RecordingOptions& options,
-                            vel3::frontends::TemporaryListing listing, std::string& error) {
-  vel3::frontends::UseTemporaryListing(listing);
+                            vel3::output::TemporaryListing listing, std::string& error) {
+  vel3::output::UseTemporaryListing(listing);
   return vel3::frontends::VideoRecording::Create(path, format, options, error).release();
 }

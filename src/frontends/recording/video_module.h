@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frontends/files/temporary_files.h"
+#include "output/temporary_files.h"
 #include "frontends/recording/recording.h"
 
 namespace vel3::frontends {
@@ -18,7 +18,7 @@ namespace vel3::frontends {
 using CreateVideoRecordingFunction = Recording*(const std::filesystem::path& path,
                                                 RecordingFormat format,
                                                 const RecordingOptions& options,
-                                                TemporaryListing listing, std::string& error);
+                                                output::TemporaryListing listing, std::string& error);
 
 inline constexpr char kVideoModuleName[] = "vel3-video.so";
 inline constexpr char kCreateVideoRecordingSymbol[] = "vel3_create_video_recording";

@@ -32,7 +32,7 @@ std::unique_ptr<Recording> CreateLoadedVideoRecording(const std::filesystem::pat
   if (!factory)
     return nullptr;
   return std::unique_ptr<Recording>(
-      factory(path, format, options, ProcessTemporaryListing(), error));
+      factory(path, format, options, output::ProcessTemporaryListing(), error));
 }
 
 }  // namespace vel3::frontends

@@ -13,7 +13,7 @@ extern "C" {
 #include <optional>
 #include <thread>
 
-#include "frontends/files/output_file.h"
+#include "output/output_file.h"
 #include "frontends/recording/recording_canvas.h"
 #include "machine/vga.h"
 
@@ -34,12 +34,12 @@ std::string ErrorText(int code) {
 
 // FFmpeg writes through these to the recording's file.
 int WriteToOutput(void* opaque, std::uint8_t* bytes, int size) {
-  auto* output = static_cast<OutputFile*>(opaque);
+  auto* output = static_cast<output::OutputFile*>(opaque);
   return output->write(std::span(bytes, static_cast<std::size_t>(size))) ? size : AVERROR(EIO);
 }
 
 std::int64_t SeekInOutput(void* opaque, std::int64_t offset, int whence) {
-  auto* output = static_cast<OutputFile*>(opaque);
+  auto* output = static_cast<output::OutputFile*>(opaque);
   std::int64_t moved = 0;
   if (whence == AVSEEK_SIZE) {
     const std::int64_t here = output->seek(0, SEEK_CUR);
@@ -53,14 +53,14 @@ std::int64_t SeekInOutput(void* opaque, std::int64_t offset, int whence) {
 }
 
 // Even sides, as the colour subsampling of the pictures needs.
-PixelSize EvenSize(PixelSize size) {
+picture::PixelSize EvenSize(picture::PixelSize size) {
   return {std::max(2, size.width & ~1), std::max(2, size.height & ~1)};
 }
 
 }  // namespace
 
 struct VideoRecording::Encoder {
-  std::unique_ptr<OutputFile> output;
+  std::unique_ptr<output::OutputFile> output;
   RecordingCanvas canvas;
   std::string error;
   AVIOContext* io = nullptr;
@@ -79,7 +79,7 @@ struct VideoRecording::Encoder {
   // When to stop encoding; the queue's.
   const EncodingStop* stop = nullptr;
 
-  Encoder(std::unique_ptr<OutputFile> output, PixelSize size, PixelShape shape)
+  Encoder(std::unique_ptr<output::OutputFile> output, picture::PixelSize size, PixelShape shape)
       : output(std::move(output)), canvas(size, shape) {}
 
   ~Encoder() {
@@ -99,7 +99,7 @@ struct VideoRecording::Encoder {
     // A failed write says why in the system's words.
     error = !output->error().empty()
                 ? output->error()
-                : CannotWriteMessage(output->target(),
+                : output::CannotWriteMessage(output->target(),
                                      what + (code != 0 ? " (" + ErrorText(code) + ")" : ""));
     return false;
   }
@@ -135,7 +135,7 @@ struct VideoRecording::Encoder {
     packet = av_packet_alloc();
     if (codec == nullptr || stream == nullptr || picture == nullptr || packet == nullptr)
       return fail("out of memory", 0);
-    const PixelSize size = canvas.size();
+    const picture::PixelSize size = canvas.size();
     codec->width = size.width;
     codec->height = size.height;
     codec->time_base = kFrameDuration;
@@ -285,7 +285,7 @@ std::unique_ptr<VideoRecording> VideoRecording::Create(const std::filesystem::pa
   // The encoders' notes on their settings are no business of a reader's;
   // a failure is told by the recording itself.
   av_log_set_level(AV_LOG_ERROR);
-  std::unique_ptr<OutputFile> output = OutputFile::Open(path, error);
+  std::unique_ptr<output::OutputFile> output = output::OutputFile::Open(path, error);
   if (!output)
     return nullptr;
   auto encoder = std::make_unique<Encoder>(

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "frontends/interactive/pc_keys.h"
+#include "frontends/keys/pc_keys.h"
 #include "machine/cp437.h"
 
 namespace vel3::frontends {

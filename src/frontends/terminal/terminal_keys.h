@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontends/interactive/utf8_decoder.h"
+#include "output/utf8_text.h"
 #include "machine/machine.h"
 
 namespace vel3::frontends {
@@ -60,7 +60,7 @@ class TerminalKeyDecoder {
 
   // The escape sequence so far, from its ESC.
   std::string sequence_;
-  Utf8Decoder utf8_;
+  output::Utf8Decoder utf8_;
   bool after_carriage_return_ = false;
   int cursor_reports_ = 0;
 };

@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "frontends/interactive/pc_keys.h"
-#include "frontends/interactive/utf8_decoder.h"
+#include "frontends/keys/pc_keys.h"
+#include "output/utf8_text.h"
 #include "machine/cp437.h"
 
 namespace vel3::frontends {
@@ -53,7 +53,7 @@ std::optional<PcKey> NamedKey(std::string_view key) {
 // The one character that `key` types, when it is a character and not a
 // name (names are longer than one character, characters up to four bytes).
 std::optional<char32_t> TypedCharacter(std::string_view key) {
-  Utf8Decoder decoder;
+  output::Utf8Decoder decoder;
   std::optional<char32_t> character;
   for (std::size_t i = 0; i < key.size(); ++i) {
     character = decoder.feed(static_cast<std::uint8_t>(key[i]));

@@ -5,17 +5,17 @@
 #include <array>
 #include <cstdint>
 
-#include "frontends/web/article_viewer_shown.h"
-
 namespace vel3::frontends {
 namespace {
 
 const machine::Vga* answering_vga = nullptr;
+ShowsArticleViewerTest shows_article_viewer_test = nullptr;
 
 }  // namespace
 
-void AnswerThePageFrom(const machine::Vga& vga) {
+void AnswerThePageFrom(const machine::Vga& vga, ShowsArticleViewerTest shows_article_viewer) {
   answering_vga = &vga;
+  shows_article_viewer_test = shows_article_viewer;
 }
 
 }  // namespace vel3::frontends
@@ -27,5 +27,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vel3_page_shows_article_viewer() {
   if (answering_vga == nullptr)
     return 0;
   const std::array<std::uint8_t, 4000> cells = answering_vga->visible_cells();
-  return ShowsArticleViewer(cells) ? 1 : 0;
+  return shows_article_viewer_test(cells) ? 1 : 0;
 }

@@ -18,7 +18,7 @@
 // held until then.
 
 #include "frontends/text/screen_reading.h"
-#include "frontends/web/reader_address.h"
+#include "frontends/web/opening_keys.h"
 #include "frontends/web/web_pacing.h"
 #include "machine/frontend.h"
 

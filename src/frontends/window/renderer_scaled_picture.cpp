@@ -31,7 +31,7 @@ std::unique_ptr<RendererScaledPicture> RendererScaledPicture::Create(SDL_Rendere
 }
 
 RendererScaledPicture::RendererScaledPicture(SDL_Renderer* renderer, SDL_Texture* frame,
-                                             PixelSize largest_texture)
+                                             picture::PixelSize largest_texture)
     : renderer_(renderer), frame_(frame), largest_texture_(largest_texture) {}
 
 RendererScaledPicture::~RendererScaledPicture() {
@@ -40,14 +40,14 @@ RendererScaledPicture::~RendererScaledPicture() {
   SDL_DestroyTexture(frame_);
 }
 
-bool RendererScaledPicture::update(const machine::FrameImage& frame, LineSpan lines) {
+bool RendererScaledPicture::update(const machine::FrameImage& frame, picture::LineSpan lines) {
   const SDL_Rect rect{0, lines.first, machine::kFrameWidth, lines.last - lines.first + 1};
   return SDL_UpdateTexture(frame_, &rect,
                            frame.rgba.data() + static_cast<std::size_t>(lines.first) * kLineBytes,
                            kLineBytes) == 0;
 }
 
-SDL_Texture* RendererScaledPicture::repeated_texture(PixelSize size) {
+SDL_Texture* RendererScaledPicture::repeated_texture(picture::PixelSize size) {
   if (repeated_ != nullptr && repeated_size_ == size)
     return repeated_;
   if (repeated_ != nullptr)
@@ -62,13 +62,13 @@ SDL_Texture* RendererScaledPicture::repeated_texture(PixelSize size) {
 
 // A renderer on a graphics card keeps nothing of its output from one
 // presentation to the next: every drawing is whole.
-void RendererScaledPicture::draw(const machine::FrameImage&, PixelRect place, Drawing) {
-  const PixelSize repeated{
+void RendererScaledPicture::draw(const machine::FrameImage&, picture::PixelRect place, Drawing) {
+  const picture::PixelSize repeated{
       machine::kFrameWidth * RepeatFor(place.width, machine::kFrameWidth, largest_texture_.width),
       machine::kFrameHeight *
           RepeatFor(place.height, machine::kFrameHeight, largest_texture_.height)};
   SDL_Texture* source = frame_;
-  if (repeated != PixelSize{place.width, place.height}) {
+  if (repeated != picture::PixelSize{place.width, place.height}) {
     // A texture lost with the renderer's targets is drawn again here anyway.
     if (SDL_Texture* target = repeated_texture(repeated);
         target != nullptr && SDL_SetRenderTarget(renderer_, target) == 0) {

@@ -18,19 +18,19 @@ class RendererScaledPicture final : public WindowPicture {
   RendererScaledPicture(const RendererScaledPicture&) = delete;
   RendererScaledPicture& operator=(const RendererScaledPicture&) = delete;
 
-  bool update(const machine::FrameImage& frame, LineSpan lines) override;
-  void draw(const machine::FrameImage& frame, PixelRect place, Drawing drawing) override;
+  bool update(const machine::FrameImage& frame, picture::LineSpan lines) override;
+  void draw(const machine::FrameImage& frame, picture::PixelRect place, Drawing drawing) override;
 
  private:
-  RendererScaledPicture(SDL_Renderer* renderer, SDL_Texture* frame, PixelSize largest_texture);
+  RendererScaledPicture(SDL_Renderer* renderer, SDL_Texture* frame, picture::PixelSize largest_texture);
   // The texture of whole multiples for `size`, made when the size changed.
-  SDL_Texture* repeated_texture(PixelSize size);
+  SDL_Texture* repeated_texture(picture::PixelSize size);
 
   SDL_Renderer* renderer_;
   SDL_Texture* frame_;
-  PixelSize largest_texture_;
+  picture::PixelSize largest_texture_;
   SDL_Texture* repeated_ = nullptr;
-  PixelSize repeated_size_;
+  picture::PixelSize repeated_size_;
 };
 
 }  // namespace vel3::frontends

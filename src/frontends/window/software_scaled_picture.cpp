@@ -5,7 +5,7 @@
 namespace vel3::frontends {
 namespace {
 
-constexpr PixelSize kFrameSize{machine::kFrameWidth, machine::kFrameHeight};
+constexpr picture::PixelSize kFrameSize{machine::kFrameWidth, machine::kFrameHeight};
 constexpr int kLineBytes = machine::kFrameWidth * 4;
 
 // The window's own pixel format when it has four bytes a pixel, so that
@@ -27,8 +27,8 @@ bool KeepsOutput(SDL_Renderer* renderer) {
   return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-LineSpan Union(std::optional<LineSpan> a, LineSpan b) {
-  return a ? LineSpan{std::min(a->first, b.first), std::max(a->last, b.last)} : b;
+picture::LineSpan Union(std::optional<picture::LineSpan> a, picture::LineSpan b) {
+  return a ? picture::LineSpan{std::min(a->first, b.first), std::max(a->last, b.last)} : b;
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ SoftwareScaledPicture::~SoftwareScaledPicture() {
     SDL_DestroyTexture(texture_);
 }
 
-bool SoftwareScaledPicture::scale(LineSpan lines) {
+bool SoftwareScaledPicture::scale(picture::LineSpan lines) {
   // The software renderer's texture is its own memory: locking the whole of
   // it copies nothing, and keeps the lines not scaled again.
   void* pixels = nullptr;
@@ -53,26 +53,26 @@ bool SoftwareScaledPicture::scale(LineSpan lines) {
     return false;
   // Each byte is scaled on its own, so the frame in the texture's byte order
   // scales into it directly.
-  const LineSpan reached = scaler_->scale_lines({converted_->rgba.data(), kFrameSize, 4}, lines,
+  const picture::LineSpan reached = scaler_->scale_lines({converted_->rgba.data(), kFrameSize, 4}, lines,
                                                 static_cast<std::uint8_t*>(pixels), pitch);
   SDL_UnlockTexture(texture_);
   undrawn_lines_ = Union(undrawn_lines_, reached);
   return true;
 }
 
-bool SoftwareScaledPicture::convert(const machine::FrameImage& frame, LineSpan lines) {
+bool SoftwareScaledPicture::convert(const machine::FrameImage& frame, picture::LineSpan lines) {
   const std::size_t offset = static_cast<std::size_t>(lines.first) * kLineBytes;
   return SDL_ConvertPixels(machine::kFrameWidth, lines.last - lines.first + 1,
                            SDL_PIXELFORMAT_RGBA32, frame.rgba.data() + offset, kLineBytes, format_,
                            converted_->rgba.data() + offset, kLineBytes) == 0;
 }
 
-bool SoftwareScaledPicture::update(const machine::FrameImage& frame, LineSpan lines) {
+bool SoftwareScaledPicture::update(const machine::FrameImage& frame, picture::LineSpan lines) {
   // Before the first drawing the size is not known; that drawing scales it all.
   return !scaler_ || (convert(frame, lines) && scale(lines));
 }
 
-bool SoftwareScaledPicture::fit_texture(PixelSize size, const machine::FrameImage& frame) {
+bool SoftwareScaledPicture::fit_texture(picture::PixelSize size, const machine::FrameImage& frame) {
   if (scaler_ && scaler_->target_size() == size)
     return true;
   if (texture_ != nullptr)
@@ -83,7 +83,7 @@ bool SoftwareScaledPicture::fit_texture(PixelSize size, const machine::FrameImag
   if (texture_ == nullptr)
     return false;
   scaler_.emplace(kFrameSize, size, 4);
-  const LineSpan all{0, machine::kFrameHeight - 1};
+  const picture::LineSpan all{0, machine::kFrameHeight - 1};
   if (!convert(frame, all) || !scale(all)) {
     scaler_.reset();
     return false;
@@ -91,11 +91,11 @@ bool SoftwareScaledPicture::fit_texture(PixelSize size, const machine::FrameImag
   return true;
 }
 
-void SoftwareScaledPicture::draw(const machine::FrameImage& frame, PixelRect place,
+void SoftwareScaledPicture::draw(const machine::FrameImage& frame, picture::PixelRect place,
                                  Drawing drawing) {
   const bool fits = fit_texture({place.width, place.height}, frame);
   // A window resized has a new surface, which holds nothing of the last drawing.
-  PixelSize output;
+  picture::PixelSize output;
   SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
   const Placement placement{output, place};
   if (drawing == Drawing::kChanges && output_kept_ && fits && drawn_ == placement) {

@@ -22,17 +22,17 @@ class SoftwareScaledPicture final : public WindowPicture {
   SoftwareScaledPicture(const SoftwareScaledPicture&) = delete;
   SoftwareScaledPicture& operator=(const SoftwareScaledPicture&) = delete;
 
-  bool update(const machine::FrameImage& frame, LineSpan lines) override;
-  void draw(const machine::FrameImage& frame, PixelRect place, Drawing drawing) override;
+  bool update(const machine::FrameImage& frame, picture::LineSpan lines) override;
+  void draw(const machine::FrameImage& frame, picture::PixelRect place, Drawing drawing) override;
 
  private:
   // Lines `lines` of `frame` into converted_.
-  bool convert(const machine::FrameImage& frame, LineSpan lines);
+  bool convert(const machine::FrameImage& frame, picture::LineSpan lines);
   // Lines `lines` of converted_ into the texture.
-  bool scale(LineSpan lines);
+  bool scale(picture::LineSpan lines);
   // Makes the texture for `size` when it has another size; false when it
   // cannot be made or filled.
-  bool fit_texture(PixelSize size, const machine::FrameImage& frame);
+  bool fit_texture(picture::PixelSize size, const machine::FrameImage& frame);
 
   SDL_Renderer* renderer_;
   // The renderer's output keeps what was drawn into it after it is presented.
@@ -44,17 +44,17 @@ class SoftwareScaledPicture final : public WindowPicture {
   // The picture at its size in the window; none before the first drawing
   // and after a failure.
   SDL_Texture* texture_ = nullptr;
-  std::optional<SharpScaler> scaler_;
+  std::optional<picture::SharpScaler> scaler_;
   struct Placement {
-    PixelSize output;
-    PixelRect place;
+    picture::PixelSize output;
+    picture::PixelRect place;
 
     bool operator==(const Placement&) const = default;
   };
   // Where the texture was last drawn whole, and the texture's lines scaled
   // since the last drawing, if any.
   std::optional<Placement> drawn_;
-  std::optional<LineSpan> undrawn_lines_;
+  std::optional<picture::LineSpan> undrawn_lines_;
 };
 
 }  // namespace vel3::frontends

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "frontends/interactive/screen_changes.h"
-#include "frontends/png/numbered_screenshot.h"
+#include "output/numbered_screenshot.h"
 #include "frontends/window/direct_rendering.h"
 #include "frontends/window/held_standard_error.h"
 #include "frontends/window/window_frame.h"
@@ -39,11 +39,11 @@ bool ShowsAPerson(const char* driver) {
 
 // The screen's area without its panels; when SDL cannot tell, room for the
 // window at `scale` (at least 1) times the picture.
-PixelRect UsableArea(int scale, bool square_pixels) {
+picture::PixelRect UsableArea(int scale, bool square_pixels) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
     return {usable.x, usable.y, usable.w, usable.h};
-  const PixelSize size = ScaledPicture(std::max(1, scale), square_pixels);
+  const picture::PixelSize size = ScaledPicture(std::max(1, scale), square_pixels);
   return {0, 0, size.width, size.height};
 }
 
@@ -67,7 +67,7 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowUnavailable(kNoDisplayIsSet);
   }
-  const PixelRect usable = UsableArea(options_.scale, options_.square_pixels);
+  const picture::PixelRect usable = UsableArea(options_.scale, options_.square_pixels);
   if (!open_window(
           OpenWindowIn(usable, {}, options_.scale, options_.square_pixels, options_.fit))) {
     const std::string reason = SDL_GetError();
@@ -88,7 +88,7 @@ WindowFrontEnd::WindowFrontEnd(WindowOptions options)
 bool WindowFrontEnd::open_window(WindowOpening opening) {
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                        (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  PixelRect inside = opening.inside;
+  picture::PixelRect inside = opening.inside;
   // Without a window manager (a bare X server) nothing moves and sizes a
   // fullscreen window to cover the screen: it opens so, and is given its
   // size in a window afterwards.
@@ -100,7 +100,7 @@ bool WindowFrontEnd::open_window(WindowOpening opening) {
     return false;
   NameWindow(window_, options_.title);
   // Below half its size, linear filtering on a graphics card would skip lines.
-  const PixelSize smallest = PictureShape(options_.square_pixels);
+  const picture::PixelSize smallest = PictureShape(options_.square_pixels);
   SDL_SetWindowMinimumSize(window_, smallest.width / 2, smallest.height / 2);
 
   // A renderer named by the user (SDL_RENDER_DRIVER) is SDL's to choose.
@@ -117,7 +117,7 @@ bool WindowFrontEnd::open_window(WindowOpening opening) {
   return picture_ != nullptr;
 }
 
-int WindowFrontEnd::fit_window_to_screen(PixelRect usable) {
+int WindowFrontEnd::fit_window_to_screen(picture::PixelRect usable) {
   const WindowOpening opening = OpenWindowIn(usable, FrameAround(window_), options_.scale,
                                              options_.square_pixels, options_.fit);
   int width = 0;
@@ -155,7 +155,7 @@ void WindowFrontEnd::present(const machine::PresentedFrame& frame) {
   if (!changed)
     return;
   const machine::FrameImage& image = frame.image();
-  const std::optional<LineSpan> lines = lines_differing(image, {changed->first, changed->last});
+  const std::optional<picture::LineSpan> lines = lines_differing(image, {changed->first, changed->last});
   shown_is_frame_before_ = true;
   // A frame that looks like the one shown is neither waited for nor drawn.
   if (!lines)
@@ -226,14 +226,14 @@ void WindowFrontEnd::finish() {
   }
 }
 
-std::optional<LineSpan> WindowFrontEnd::lines_differing(const machine::FrameImage& image,
-                                                        LineSpan within) const {
+std::optional<picture::LineSpan> WindowFrontEnd::lines_differing(const machine::FrameImage& image,
+                                                        picture::LineSpan within) const {
   if (!shown_)
-    return LineSpan{0, machine::kFrameHeight - 1};
+    return picture::LineSpan{0, machine::kFrameHeight - 1};
   return ChangedLines(*shown_, image, within);
 }
 
-bool WindowFrontEnd::upload(const machine::FrameImage& image, LineSpan lines) {
+bool WindowFrontEnd::upload(const machine::FrameImage& image, picture::LineSpan lines) {
   if (!shown_)
     shown_ = std::make_unique<machine::FrameImage>();
   const std::size_t changed = static_cast<std::size_t>(lines.first) * kLineBytes;
@@ -250,14 +250,14 @@ bool WindowFrontEnd::upload_current_picture() {
   vga_->render(*current_);
   // Drawn from the adapter as it stands, it may show what no frame has yet.
   shown_is_frame_before_ = false;
-  const std::optional<LineSpan> lines = lines_differing(*current_);
+  const std::optional<picture::LineSpan> lines = lines_differing(*current_);
   return lines && upload(*current_, *lines);
 }
 
 void WindowFrontEnd::draw(Drawing drawing) {
   redraw_pending_ = false;
   if (shown_ && picture_) {
-    PixelSize output;
+    picture::PixelSize output;
     SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
     picture_->draw(*shown_, PicturePlacement(output, options_.square_pixels, options_.fit),
                    drawing);
@@ -273,7 +273,7 @@ void WindowFrontEnd::save_screenshot() {
     return;
   std::filesystem::path written;
   const std::string error =
-      WriteNumberedScreenshot(*shown_, std::filesystem::current_path(), written);
+      output::WriteNumberedScreenshot(*shown_, std::filesystem::current_path(), written);
   if (error.empty()) {
     std::cerr << "vel3: screenshot " << written.string() << '\n';
   } else {

@@ -75,14 +75,14 @@ class WindowFrontEnd final : public InteractiveFrontEnd {
   bool open_window(WindowOpening opening);
   // Brings the window inside the screen's usable area with its frame, now
   // that the frame is known; returns the whole scale it has.
-  int fit_window_to_screen(PixelRect usable);
+  int fit_window_to_screen(picture::PixelRect usable);
   // The lines among `within` in which `image` differs from the picture
   // shown; all of them before the first picture.
-  std::optional<LineSpan> lines_differing(const machine::FrameImage& image,
-                                          LineSpan within = {0, machine::kFrameHeight - 1}) const;
+  std::optional<picture::LineSpan> lines_differing(const machine::FrameImage& image,
+                                          picture::LineSpan within = {0, machine::kFrameHeight - 1}) const;
   // Writes lines `lines` of `image` into the picture shown and sends them to
   // the renderer; false when it cannot take them.
-  bool upload(const machine::FrameImage& image, LineSpan lines);
+  bool upload(const machine::FrameImage& image, picture::LineSpan lines);
   // Uploads the adapter's picture as it stands; false when it is the one shown.
   bool upload_current_picture();
   void draw(Drawing drawing);

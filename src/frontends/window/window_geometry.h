@@ -7,7 +7,7 @@
 // shape that fits, or with whole-number scaling the largest whole multiple of
 // its shape; it is centred, with black around it.
 
-#include "frontends/picture_scaling/picture_fit.h"
+#include "picture/picture_fit.h"
 
 namespace vel3::frontends {
 
@@ -20,13 +20,13 @@ enum class PictureFit {
 };
 
 // The picture's shape at scale 1: 720x540, or 720x400 with square pixels.
-PixelSize PictureShape(bool square_pixels);
+picture::PixelSize PictureShape(bool square_pixels);
 
 // The picture at `scale` times its shape.
-PixelSize ScaledPicture(int scale, bool square_pixels);
+picture::PixelSize ScaledPicture(int scale, bool square_pixels);
 
 // The picture's place in an output of `output` pixels.
-PixelRect PicturePlacement(PixelSize output, bool square_pixels, PictureFit fit);
+picture::PixelRect PicturePlacement(picture::PixelSize output, bool square_pixels, PictureFit fit);
 
 // What the window system draws around a window's inside (title bar, edges).
 struct WindowFrame {
@@ -38,7 +38,7 @@ struct WindowFrame {
 
 struct WindowOpening {
   // The window's inside, in screen coordinates.
-  PixelRect inside;
+  picture::PixelRect inside;
   // The whole multiple of the picture's shape it is; 0 when it is the
   // largest rectangle of the shape that fits instead.
   int scale = 0;
@@ -50,7 +50,7 @@ struct WindowOpening {
 // when it does not; without a requested scale, as `fit` says, the largest
 // rectangle of the shape that fits or the largest whole multiple. Where not
 // even one whole picture fits, the largest rectangle that does.
-WindowOpening OpenWindowIn(PixelRect usable, WindowFrame frame, int requested_scale,
+WindowOpening OpenWindowIn(picture::PixelRect usable, WindowFrame frame, int requested_scale,
                            bool square_pixels, PictureFit fit);
 
 }  // namespace vel3::frontends

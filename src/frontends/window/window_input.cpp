@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "frontends/interactive/pc_keys.h"
-#include "frontends/interactive/utf8_decoder.h"
+#include "frontends/keys/pc_keys.h"
+#include "output/utf8_text.h"
 #include "machine/cp437.h"
 
 namespace vel3::frontends {
@@ -135,7 +135,7 @@ std::optional<WindowInput> TranslateKeyDown(const SDL_Keysym& keysym) {
 }
 
 void TranslateText(const char* text, std::vector<WindowInput>& inputs) {
-  Utf8Decoder decoder;
+  output::Utf8Decoder decoder;
   for (const char* byte = text; *byte != '\0'; ++byte) {
     const std::optional<char32_t> character = decoder.feed(static_cast<std::uint8_t>(*byte));
     if (!character)

@@ -33,8 +33,8 @@ std::unique_ptr<WindowPicture> CreateWindowPicture(SDL_Renderer* renderer, Pictu
   return std::make_unique<SoftwareScaledPicture>(renderer);
 }
 
-void ClearAround(SDL_Renderer* renderer, PixelRect place) {
-  PixelSize output;
+void ClearAround(SDL_Renderer* renderer, picture::PixelRect place) {
+  picture::PixelSize output;
   if (SDL_GetRendererOutputSize(renderer, &output.width, &output.height) != 0)
     return;
   const int right = place.x + place.width;
@@ -52,8 +52,8 @@ void ClearAround(SDL_Renderer* renderer, PixelRect place) {
   }
 }
 
-std::optional<LineSpan> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b,
-                                     LineSpan within) {
+std::optional<picture::LineSpan> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b,
+                                     picture::LineSpan within) {
   int first = within.first;
   while (first <= within.last && SameLine(a, b, first))
     ++first;
@@ -62,7 +62,7 @@ std::optional<LineSpan> ChangedLines(const machine::FrameImage& a, const machine
   int last = within.last;
   while (SameLine(a, b, last))
     --last;
-  return LineSpan{first, last};
+  return picture::LineSpan{first, last};
 }
 
 }  // namespace vel3::frontends

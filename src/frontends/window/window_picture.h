@@ -14,8 +14,8 @@
 #include <memory>
 #include <optional>
 
-#include "frontends/picture_scaling/picture_fit.h"
-#include "frontends/picture_scaling/sharp_scaling.h"
+#include "picture/picture_fit.h"
+#include "picture/sharp_scaling.h"
 #include "frontends/window/window_options.h"
 #include "machine/frame.h"
 
@@ -35,10 +35,10 @@ class WindowPicture {
 
   // Lines `lines` of `frame` changed. Returns false when they could not be
   // sent to the renderer.
-  virtual bool update(const machine::FrameImage& frame, LineSpan lines) = 0;
+  virtual bool update(const machine::FrameImage& frame, picture::LineSpan lines) = 0;
   // Draws `frame` (the one whose changes were last given) into `place`, the
   // output around it black.
-  virtual void draw(const machine::FrameImage& frame, PixelRect place, Drawing drawing) = 0;
+  virtual void draw(const machine::FrameImage& frame, picture::PixelRect place, Drawing drawing) = 0;
 };
 
 // The picture for `renderer`, scaled as `scaling` says; null with SDL's
@@ -47,10 +47,10 @@ std::unique_ptr<WindowPicture> CreateWindowPicture(SDL_Renderer* renderer, Pictu
 
 // Fills the renderer's output outside `place` with black: the picture covers
 // the rest, so that the whole output is drawn without drawing it twice.
-void ClearAround(SDL_Renderer* renderer, PixelRect place);
+void ClearAround(SDL_Renderer* renderer, picture::PixelRect place);
 
 // The frame lines among `within` in which `a` and `b` differ, if any.
-std::optional<LineSpan> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b,
-                                     LineSpan within = {0, machine::kFrameHeight - 1});
+std::optional<picture::LineSpan> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b,
+                                     picture::LineSpan within = {0, machine::kFrameHeight - 1});
 
 }  // namespace vel3::frontends

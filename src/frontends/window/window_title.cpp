@@ -4,7 +4,7 @@
 // (None, Bool, Status, ...), which stay in this file.
 #include <SDL_syswm.h>
 
-#include "frontends/interactive/utf8_decoder.h"
+#include "output/utf8_text.h"
 
 namespace vel3::frontends {
 namespace {
@@ -23,7 +23,7 @@ void SetTextProperty(Display* display, Window window, const char* name, const ch
 
 std::string Latin1Of(std::string_view utf8) {
   std::string latin1;
-  Utf8Decoder decoder;
+  output::Utf8Decoder decoder;
   for (const char byte : utf8) {
     const std::optional<char32_t> character = decoder.feed(static_cast<std::uint8_t>(byte));
     if (!character)

@@ -1,0 +1,244 @@
+#include "output/palette_png.h"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string_view>
+
+namespace vel3::output {
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint8_t kColourTypePalette = 3;
+constexpr std::uint8_t kSrgbPerceptual = 0;
+constexpr std::uint8_t kFilterNone = 0;
+constexpr std::uint8_t kFilterUp = 2;
+// An APNG frame leaves nothing behind for the next one and replaces the
+// pixels under it.
+constexpr std::uint8_t kDisposeNone = 0;
+constexpr std::uint8_t kBlendSource = 0;
+// Level 6 deflates a screen of text within a few per cent of level 9 in a
+// quarter of the time; level 1 is enough to tell two filterings apart.
+constexpr int kLevel = 6;
+constexpr int kTrialLevel = 1;
+// The filterings are tried on a band of this many rows from the middle of
+// the picture (four text rows), not on all of it.
+constexpr int kTrialRows = 64;
+
+struct FreeCompressor {
+  void operator()(libdeflate_compressor* compressor) const {
+    libdeflate_free_compressor(compressor);
+  }
+};
+using Compressor = std::unique_ptr<libdeflate_compressor, FreeCompressor>;
+
+void AppendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void AppendChunk(std::vector<std::uint8_t>& out, const char (&type)[5],
+                 std::span<const std::uint8_t> data) {
+  AppendBigEndian(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t type_at = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  const std::uint32_t crc = libdeflate_crc32(0, out.data() + type_at, out.size() - type_at);
+  AppendBigEndian(out, crc);
+}
+
+// The number of places where a byte differs from the one before it: a row
+// with fewer runs deflates smaller, as a rule of thumb.
+std::size_t RunsIn(std::span<const std::uint8_t> bytes) {
+  std::size_t runs = 0;
+  for (std::size_t at = 1; at < bytes.size(); ++at)
+    runs += bytes[at] != bytes[at - 1] ? 1 : 0;
+  return runs;
+}
+
+enum class Filtering {
+  // Every row less the row above: art whose rows repeat those above.
+  kEveryRowUp,
+  // Each row as it is or less the row above, whichever has fewer runs.
+  kEachRowByItsRuns,
+};
+
+// Rows `first` to `last` (exclusive) filtered, each after its filter byte.
+std::vector<std::uint8_t> Filtered(std::span<const std::uint8_t> rows, std::size_t row_bytes,
+                                   int first, int last, Filtering filtering) {
+  std::vector<std::uint8_t> out;
+  out.reserve(static_cast<std::size_t>(last - first) * (row_bytes + 1));
+  std::vector<std::uint8_t> up(row_bytes);
+  for (int y = first; y < last; ++y) {
+    const std::span<const std::uint8_t> row = rows.subspan(y * row_bytes, row_bytes);
+    if (y == 0) {
+      out.push_back(kFilterNone);
+      out.insert(out.end(), row.begin(), row.end());
+      continue;
+    }
+    const std::uint8_t* above = row.data() - row_bytes;
+    for (std::size_t at = 0; at < row_bytes; ++at)
+      up[at] = static_cast<std::uint8_t>(row[at] - above[at]);
+    const bool use_up = filtering == Filtering::kEveryRowUp || RunsIn(up) < RunsIn(row);
+    out.push_back(use_up ? kFilterUp : kFilterNone);
+    if (use_up)
+      out.insert(out.end(), up.begin(), up.end());
+    else
+      out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
+std::size_t DeflatedSize(libdeflate_compressor* compressor, const std::vector<std::uint8_t>& data,
+                         std::vector<std::uint8_t>& out) {
+  out.resize(libdeflate_zlib_compress_bound(compressor, data.size()));
+  const std::size_t size =
+      libdeflate_zlib_compress(compressor, data.data(), data.size(), out.data(), out.size());
+  out.resize(size);
+  return size;
+}
+
+// The filtering that deflates the band in the middle of the picture smaller.
+Filtering FilteringFor(std::span<const std::uint8_t> rows, std::size_t row_bytes, int height) {
+  const int first = std::max(0, height / 2 - kTrialRows / 2);
+  const int last = std::min(height, first + kTrialRows);
+  const Compressor trial(libdeflate_alloc_compressor(kTrialLevel));
+  if (!trial || last - first < 2)
+    return Filtering::kEachRowByItsRuns;
+  std::vector<std::uint8_t> scratch;
+  const std::size_t every_row_up = DeflatedSize(
+      trial.get(), Filtered(rows, row_bytes, first, last, Filtering::kEveryRowUp), scratch);
+  const std::size_t by_runs = DeflatedSize(
+      trial.get(), Filtered(rows, row_bytes, first, last, Filtering::kEachRowByItsRuns), scratch);
+  return every_row_up < by_runs ? Filtering::kEveryRowUp : Filtering::kEachRowByItsRuns;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> PalettePngFile(int width, int height, int bits,
+                                         std::span<const std::uint8_t> rows,
+                                         std::span<const PaletteColour> palette,
+                                         std::string& error) {
+  const std::size_t row_bytes = (static_cast<std::size_t>(width) * bits + 7) / 8;
+  if (width <= 0 || height <= 0 || rows.size() != row_bytes * height || palette.empty() ||
+      palette.size() > (std::size_t{1} << bits)) {
+    error = "picture size does not match its pixels";
+    return {};
+  }
+  const Compressor compressor(libdeflate_alloc_compressor(kLevel));
+  if (!compressor) {
+    error = "out of memory";
+    return {};
+  }
+  std::vector<std::uint8_t> deflated;
+  DeflatedSize(compressor.get(),
+               Filtered(rows, row_bytes, 0, height, FilteringFor(rows, row_bytes, height)),
+               deflated);
+  if (deflated.empty()) {
+    error = "cannot deflate the picture";
+    return {};
+  }
+
+  std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
+  out.reserve(deflated.size() + palette.size() * 3 + 64);
+  std::vector<std::uint8_t> header;
+  AppendBigEndian(header, static_cast<std::uint32_t>(width));
+  AppendBigEndian(header, static_cast<std::uint32_t>(height));
+  // Bit depth, colour type, deflate, adaptive filtering, no interlacing.
+  header.insert(header.end(), {static_cast<std::uint8_t>(bits), kColourTypePalette, 0, 0, 0});
+  AppendChunk(out, "IHDR", header);
+  AppendChunk(out, "sRGB", std::array{kSrgbPerceptual});
+  std::vector<std::uint8_t> colours;
+  for (const PaletteColour& colour : palette)
+    colours.insert(colours.end(), {colour.red, colour.green, colour.blue});
+  AppendChunk(out, "PLTE", colours);
+  AppendChunk(out, "IDAT", deflated);
+  AppendChunk(out, "IEND", {});
+  return out;
+}
+
+namespace {
+
+// The data of the file's first chunk of `type`, which PalettePngFile wrote.
+std::span<const std::uint8_t> ChunkData(std::span<const std::uint8_t> file, std::string_view type,
+                                        std::size_t& chunk_at) {
+  std::size_t at = kSignature.size();
+  while (at + 12 <= file.size()) {
+    const std::uint32_t length = static_cast<std::uint32_t>(file[at]) << 24 |
+                                 static_cast<std::uint32_t>(file[at + 1]) << 16 |
+                                 static_cast<std::uint32_t>(file[at + 2]) << 8 | file[at + 3];
+    if (std::string_view(reinterpret_cast<const char*>(&file[at + 4]), 4) == type) {
+      chunk_at = at;
+      return file.subspan(at + 8, length);
+    }
+    at += 12 + length;
+  }
+  chunk_at = file.size();
+  return {};
+}
+
+// fcTL: frame `sequence`'s place (the whole picture), how long it shows, and
+// that it replaces the one before.
+std::vector<std::uint8_t> FrameControl(std::uint32_t sequence, int width, int height,
+                                       FrameDelay delay) {
+  std::vector<std::uint8_t> control;
+  AppendBigEndian(control, sequence);
+  AppendBigEndian(control, static_cast<std::uint32_t>(width));
+  AppendBigEndian(control, static_cast<std::uint32_t>(height));
+  AppendBigEndian(control, 0);  // x
+  AppendBigEndian(control, 0);  // y
+  control.insert(
+      control.end(),
+      {static_cast<std::uint8_t>(delay.numerator >> 8), static_cast<std::uint8_t>(delay.numerator),
+       static_cast<std::uint8_t>(delay.denominator >> 8),
+       static_cast<std::uint8_t>(delay.denominator), kDisposeNone, kBlendSource});
+  return control;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> AnimatedPalettePngFile(int width, int height, int bits,
+                                                 std::span<const std::vector<std::uint8_t>> frames,
+                                                 std::span<const PaletteColour> palette,
+                                                 FrameDelay delay, std::string& error) {
+  if (frames.empty()) {
+    error = "an animation needs a frame";
+    return {};
+  }
+  // The first frame's file is the still picture that a viewer without APNG
+  // shows; the animation's chunks go around its IDAT.
+  const std::vector<std::uint8_t> first =
+      PalettePngFile(width, height, bits, frames[0], palette, error);
+  if (first.empty())
+    return {};
+  std::size_t idat_at = 0;
+  const std::span<const std::uint8_t> first_data = ChunkData(first, "IDAT", idat_at);
+  std::vector<std::uint8_t> out(first.begin(),
+                                first.begin() + static_cast<std::ptrdiff_t>(idat_at));
+  std::vector<std::uint8_t> animation;
+  AppendBigEndian(animation, static_cast<std::uint32_t>(frames.size()));
+  AppendBigEndian(animation, 0);  // plays for ever
+  AppendChunk(out, "acTL", animation);
+  std::uint32_t sequence = 0;
+  AppendChunk(out, "fcTL", FrameControl(sequence++, width, height, delay));
+  AppendChunk(out, "IDAT", first_data);
+  for (std::size_t frame = 1; frame < frames.size(); ++frame) {
+    const std::vector<std::uint8_t> file =
+        PalettePngFile(width, height, bits, frames[frame], palette, error);
+    if (file.empty())
+      return {};
+    std::size_t at = 0;
+    const std::span<const std::uint8_t> data = ChunkData(file, "IDAT", at);
+    AppendChunk(out, "fcTL", FrameControl(sequence++, width, height, delay));
+    std::vector<std::uint8_t> frame_data;
+    AppendBigEndian(frame_data, sequence++);
+    frame_data.insert(frame_data.end(), data.begin(), data.end());
+    AppendChunk(out, "fdAT", frame_data);
+  }
+  AppendChunk(out, "IEND", {});
+  return out;
+}
+
+}  // namespace vel3::output
