@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/vgafont/psf1_font.h"
+#include "tools/generators/fonts/psf1_font.h"
 #include "vga_rom_font.h"
 
 namespace vel3::machine {

@@ -1,4 +1,4 @@
-#include "tools/fontsheet/font_source.h"
+#include "tools/generators/fonts/font_source.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/vgafont/psf1_font.h"
+#include "tools/generators/fonts/psf1_font.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/vgafont/psf1_font.h"
+#include "tools/generators/fonts/psf1_font.h"
 
 namespace vel3::testing {
 

@@ -17,10 +17,10 @@
 #include <string>
 
 #include "fuzz_machine.h"
-#include "tools/ansi/ansi_art.h"
-#include "tools/ansi/ansi_compat.h"
-#include "tools/ansi/binary_art.h"
-#include "tools/ansi/sauce.h"
+#include "tools/importers/ansi_art.h"
+#include "tools/importers/ansi_compat.h"
+#include "tools/importers/binary_art.h"
+#include "tools/importers/sauce.h"
 #include "tools/textart/text_art.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The desktop icon drawn from the logo glyph: sharp at every size, the glyph's
 // lit dots white on black, the bar red, the corners clear.
 
-#include "tools/icon/icon.h"
+#include "tools/generators/icon/icon.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // doing the same for its ANSI sources, as warnings.
 
 #include "pack_test.h"
-#include "tools/ansi/ansi_compat.h"
+#include "tools/importers/ansi_compat.h"
 
 namespace vel3::pack_tests {
 namespace {

@@ -6,8 +6,8 @@
 #include "tools/pack/issue_export.h"
 
 #include "pack_test.h"
-#include "tools/ansi/ansi_art.h"
-#include "tools/ansi/sauce.h"
+#include "tools/importers/ansi_art.h"
+#include "tools/importers/sauce.h"
 #include "tools/pack/entry_export.h"
 #include "tools/pack/issue_contents.h"
 

@@ -14,8 +14,8 @@
 
 #include "pack_test.h"
 #include "support/png_pixels.h"
-#include "tools/ansi/ansi_art.h"
-#include "tools/ansi/text_colours.h"
+#include "tools/importers/ansi_art.h"
+#include "tools/importers/text_colours.h"
 
 namespace vel3::pack_tests {
 namespace {

@@ -1,7 +1,7 @@
 // Scene art packed into an issue: what the manifest's crop and split allow,
 // the SAUCE record's credits, and the warnings about what the reader will show
 // differently from what the artist drew. The art is the fixtures of
-// tests/ansi/fixtures, one behaviour each.
+// tests/importers/fixtures, one behaviour each.
 
 #include "pack_test.h"
 #include "tools/pack/issue_build.h"

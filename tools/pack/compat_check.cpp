@@ -4,8 +4,8 @@
 #include <array>
 #include <map>
 
-#include "tools/ansi/ansi_art.h"
-#include "tools/ansi/ansi_compat.h"
+#include "tools/importers/ansi_art.h"
+#include "tools/importers/ansi_compat.h"
 #include "tools/pack/content_source.h"
 #include "tools/pack/manifest.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // `vel3-pack check --compat`: ANSI art looked at for what the scene's
-// renderers draw differently (the rules of tools/ansi/ansi_compat.h), every
+// renderers draw differently (the rules of tools/importers/ansi_compat.h), every
 // construct a warning that names the file, its line and column, the byte
 // offset and the cell.
 

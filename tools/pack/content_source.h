@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/ansi/ansi_art.h"
-#include "tools/ansi/binary_art.h"
+#include "tools/importers/ansi_art.h"
+#include "tools/importers/binary_art.h"
 #include "tools/textart/text_art.h"
 
 namespace vel3::tools {

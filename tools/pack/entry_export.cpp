@@ -6,7 +6,7 @@
 
 #include "machine/ansi_pen.h"
 #include "machine/cp437.h"
-#include "tools/ansi/ansi_art.h"
+#include "tools/importers/ansi_art.h"
 
 namespace vel3::tools {
 namespace {

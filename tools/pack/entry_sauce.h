@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/ansi/sauce.h"
+#include "tools/importers/sauce.h"
 
 namespace vel3::tools {
 

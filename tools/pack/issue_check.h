@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/ansi/sauce.h"
+#include "tools/importers/sauce.h"
 #include "tools/pack/finding.h"
 
 namespace vel3::tools {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/ansi/sauce.h"
+#include "tools/importers/sauce.h"
 #include "tools/pack/finding.h"
 #include "tools/textart/text_art.h"
 

@@ -13,7 +13,8 @@ endif()
 
 add_executable(vel3_web ${PROJECT_SOURCE_DIR}/src/app/web_main.cpp web_front_end.cpp web_pacing.cpp page.cpp
                         page_questions.cpp)
-target_link_libraries(vel3_web PRIVATE vel3_page_keys vel3_page_screen vel3_entry_address vel3_screen_reading
+target_link_libraries(vel3_web PRIVATE vel3_page_keys vel3_page_screen vel3_entry_address vel3_interactive
+                                       vel3_screen_reading
                                        vel3_shell vel3_platform
                                        vel3_machine)
 set_target_properties(vel3_web PROPERTIES

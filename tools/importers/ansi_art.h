@@ -1,0 +1,101 @@
+#pragma once
+
+// ANSI art (.ANS): code page 437 bytes with escape sequences, drawn the way
+// the scene's renderers draw them, turned into screen rows of 80 cells.
+//
+// Understood: SGR colours (ESC[...m: 0 reset, 1 bold = bright foreground,
+// 5 blink, 7 inverse, 22/25/27 their ends, 30-37, 39 and 90-97 foreground,
+// 40-47, 49 and 100-107 background; 38 and 48 with 2;R;G;B or 5;N, 24-bit
+// and 256-colour foregrounds and backgrounds), PabloDraw's 24-bit colours
+// (ESC[0;R;G;Bt background, ESC[1;R;G;Bt foreground), the colours beyond the
+// sixteen drawn in the nearest text colour,
+// cursor moves (A B C D, H and f positioning, s and u save and restore),
+// erase in display (2J) and in line (K), CR, LF, TAB (to the next multiple of
+// 8), the 1Ah end of text and a SAUCE record with its comment block after it.
+// Other CSI sequences (terminal modes such as ESC[?7h) are passed over.
+//
+// The cursor wraps as soon as it passes the last column, as it did under
+// ANSI.SYS: a character written there, or a cursor-forward that reaches the
+// margin, puts the cursor at the start of the next row. So a full line
+// followed by CR LF leaves an empty row behind it, which art drawn for DOS
+// expects.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tools/importers/sauce.h"
+#include "tools/textart/text_art.h"
+
+namespace vel3::tools {
+
+// The widest art drawn (SAUCE or XBin width); anything wider is a broken
+// record rather than a picture.
+inline constexpr int kMostArtColumns = 1024;
+// The longest art read, in rows, whatever its format: sixteen times the
+// viewer's longest entry, enough for any split into entries.
+inline constexpr int kMostArtRows = 4096;
+
+// What to do with art wider than the screen's 80 columns.
+enum class WideArt {
+  kRefuse,
+  // Drawn at its own width, of which the left 80 columns are kept.
+  kCrop,
+};
+
+struct AnsiArt {
+  std::vector<TextArtRow> rows;
+  std::optional<SauceRecord> sauce;
+  // The width the art was drawn at: 80, or the SAUCE width of wider art.
+  int width_columns = kRowCells;
+  // How many 24-bit (or 256-colour) sequences were drawn in the nearest text
+  // colour.
+  int true_colour_sequences = 0;
+  // Whether a bright background was asked for (iCE colours in the SAUCE
+  // record, SGR 100-107, a 24-bit background nearest a bright colour): such
+  // cells have attribute bit 7, which the reader shows as blinking.
+  bool bright_backgrounds = false;
+};
+
+// Cells no sequence reaches: blanks in light grey on black, as on a terminal.
+inline constexpr std::uint8_t kAnsiBlankAttribute = 0x07;
+
+// One step the importer takes through the file, for the tools that look at
+// how a file is drawn: a character put on the canvas, a control, or an
+// escape sequence.
+struct AnsiStep {
+  enum class Kind { kCharacter, kCarriageReturn, kLineFeed, kTab, kSequence };
+  Kind kind = Kind::kCharacter;
+  // Its first byte in the file, and that byte's line and column counted in
+  // bytes of the file's text lines (1-based).
+  std::size_t offset = 0;
+  int line = 1;
+  int column = 1;
+  // The character, or the sequence's final byte with its parameters.
+  std::uint8_t byte = 0;
+  bool private_mode = false;
+  std::vector<int> parameters;
+  // Where the cursor stood (0-based row and column) and the pen's attribute
+  // before the step was taken.
+  int cursor_row = 0;
+  int cursor_column = 0;
+  std::uint8_t attribute = 0x07;
+};
+using AnsiStepWatcher = std::function<void(const AnsiStep&)>;
+
+// Throws TextArtError naming `name` and the line and column (counted in bytes
+// of the file's text lines) of an escape sequence that cannot be read, or,
+// without a place, a SAUCE width past 80 columns that `wide` refuses.
+// `watch`, when given, sees every step before it is taken.
+AnsiArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& name,
+                   WideArt wide = WideArt::kRefuse, const AnsiStepWatcher& watch = {});
+AnsiArt ImportAnsiFile(const std::filesystem::path& path, WideArt wide = WideArt::kRefuse);
+
+// The whole file; throws TextArtError naming it when it cannot be read.
+std::vector<std::uint8_t> ReadArtFile(const std::filesystem::path& path);
+
+}  // namespace vel3::tools
