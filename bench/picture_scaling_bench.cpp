@@ -24,7 +24,8 @@ std::vector<std::uint8_t> BusyFrame() {
 }
 
 void WholeFrame(benchmark::State& state) {
-  const picture::PixelSize target{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  const picture::PixelSize target{static_cast<int>(state.range(0)),
+                                  static_cast<int>(state.range(1))};
   const std::vector<std::uint8_t> frame = BusyFrame();
   picture::SharpScaler scaler(kFrame, target, 4);
   std::vector<std::uint8_t> out(static_cast<std::size_t>(target.width) * target.height * 4);
@@ -37,8 +38,9 @@ void WholeFrame(benchmark::State& state) {
 // it, and a whole 4K screen.
 void ScreenSizes(benchmark::internal::Benchmark* benchmark) {
   for (const picture::PixelSize size :
-       {picture::PixelSize{720, 540}, picture::PixelSize{1024, 768}, picture::PixelSize{1366, 1024}, picture::PixelSize{1440, 1080},
-        picture::PixelSize{1920, 1080}, picture::PixelSize{2880, 2160}, picture::PixelSize{3840, 2160}})
+       {picture::PixelSize{720, 540}, picture::PixelSize{1024, 768}, picture::PixelSize{1366, 1024},
+        picture::PixelSize{1440, 1080}, picture::PixelSize{1920, 1080},
+        picture::PixelSize{2880, 2160}, picture::PixelSize{3840, 2160}})
     benchmark->Args({size.width, size.height});
   benchmark->Unit(benchmark::kMillisecond);
 }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "output/png_file.h"
 #include "machine/frame.h"
+#include "output/png_file.h"
 #include "tools/textart/render.h"
 #include "tools/textart/text_art.h"
 

@@ -6,14 +6,14 @@
 #include "app/ending_signals.h"
 #include "app/exit_status.h"
 #include "app/interactive_front_end.h"
-#include "output/bounded_file.h"
-#include "output/temporary_files.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/headless/key_script.h"
-#include "output/png_file.h"
 #include "frontends/recording/recording_front_end.h"
 #include "machine/run_stopped.h"
 #include "machine/vga.h"
+#include "output/bounded_file.h"
+#include "output/png_file.h"
+#include "output/temporary_files.h"
 
 namespace vel3::app {
 namespace {
@@ -25,9 +25,8 @@ std::optional<std::string> KeyScriptText(const CommandLine& command_line) {
     return *command_line.keys;
   if (!command_line.keys_file)
     return std::string();
-  output::BoundedRead read =
-      output::ReadBoundedFile(*command_line.keys_file, frontends::kMostKeyScriptBytes,
-                                 output::AcceptedFiles::kAnyReadable);
+  output::BoundedRead read = output::ReadBoundedFile(
+      *command_line.keys_file, frontends::kMostKeyScriptBytes, output::AcceptedFiles::kAnyReadable);
   if (!read.bytes) {
     std::cerr << "vel3: cannot read the key script " << command_line.keys_file->string() << ": "
               << read.fault << '\n';

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "output/temporary_files.h"
 #include "machine/run_stopped.h"
+#include "output/temporary_files.h"
 
 namespace vel3::app {
 namespace {

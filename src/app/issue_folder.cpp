@@ -11,8 +11,8 @@ namespace fs = std::filesystem;
 
 bool HoldsIndex(const fs::path& folder) {
   fs::path index;
-  return machine::ResolveDosPath("VEL3.DAT", {.current_directory = folder, .drive_c = std::nullopt}, index) ==
-             machine::DosError::kNone &&
+  return machine::ResolveDosPath("VEL3.DAT", {.current_directory = folder, .drive_c = std::nullopt},
+                                 index) == machine::DosError::kNone &&
          fs::is_regular_file(index);
 }
 

@@ -293,8 +293,8 @@ struct Vga::State {
     auto feed = [&sink](const auto& value) {
       sink({reinterpret_cast<const std::uint8_t*>(&value), sizeof value});
     };
-    const std::uint8_t blink_phases =
-        (cursor_shown_in_frame(frame) ? 1 : 0) | (blinking_characters_shown_in_frame(frame) ? 2 : 0);
+    const std::uint8_t blink_phases = (cursor_shown_in_frame(frame) ? 1 : 0) |
+                                      (blinking_characters_shown_in_frame(frame) ? 2 : 0);
     feed(blink_phases);
     feed(presented_shown);
     for (const RegisterChange& change : presented_register_changes) {
@@ -377,7 +377,8 @@ struct Vga::State {
   FrameScan scan() const {
     const int split_line = split_line_of_frame(presented_registers());
     const DacColour& colour_0 = dac.history().at_frame_start()[0];
-    return {presented_shown.start_address, presented_shown.crtc.preset_row_scan_lines(),
+    return {presented_shown.start_address,
+            presented_shown.crtc.preset_row_scan_lines(),
             split_line >= 0 ? split_line : presented_shown.crtc.line_compare_line(),
             split_line >= 0,
             {colour_0[0], colour_0[1], colour_0[2]}};

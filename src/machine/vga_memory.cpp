@@ -192,8 +192,8 @@ void VideoPlanes::keep_write(int plane, std::uint16_t offset, std::uint8_t befor
     kept_writes_.clear();
     kept_writes_overflowed_ = true;
   } else {
-    kept_writes_.push_back({write_first_line_, offset, static_cast<std::uint8_t>(plane), before,
-                            after});
+    kept_writes_.push_back(
+        {write_first_line_, offset, static_cast<std::uint8_t>(plane), before, after});
   }
 }
 

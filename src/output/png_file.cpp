@@ -325,10 +325,9 @@ std::string WriteIndexedPng(const std::filesystem::path& path, int width, int he
   return WriteEncoded(path, encoded, error);
 }
 
-std::vector<std::uint8_t> EncodeAnimatedIndexedPng(int width, int height,
-                                                   std::span<const std::vector<std::uint8_t>> frames,
-                                                   std::span<const std::uint32_t> colours,
-                                                   FrameDelay delay, std::string& error) {
+std::vector<std::uint8_t> EncodeAnimatedIndexedPng(
+    int width, int height, std::span<const std::vector<std::uint8_t>> frames,
+    std::span<const std::uint32_t> colours, FrameDelay delay, std::string& error) {
   // One palette for every frame: the colours any of them uses.
   UsedColours used{};
   bool fits = width > 0 && height > 0 && !frames.empty();

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "output/palette_png.h"
 #include "machine/frame.h"
+#include "output/palette_png.h"
 
 namespace vel3::output {
 
@@ -38,10 +38,9 @@ std::string WriteIndexedPng(const std::filesystem::path& path, int width, int he
 // The frames (one byte a pixel each, as EncodeIndexedPng takes them) as an
 // animated PNG of one palette, the colours any frame uses, each shown for
 // `delay`, played for ever; a viewer that knows no APNG shows the first.
-std::vector<std::uint8_t> EncodeAnimatedIndexedPng(int width, int height,
-                                                   std::span<const std::vector<std::uint8_t>> frames,
-                                                   std::span<const std::uint32_t> colours,
-                                                   FrameDelay delay, std::string& error);
+std::vector<std::uint8_t> EncodeAnimatedIndexedPng(
+    int width, int height, std::span<const std::vector<std::uint8_t>> frames,
+    std::span<const std::uint32_t> colours, FrameDelay delay, std::string& error);
 
 std::string WriteAnimatedIndexedPng(const std::filesystem::path& path, int width, int height,
                                     std::span<const std::vector<std::uint8_t>> frames,

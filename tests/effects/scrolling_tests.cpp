@@ -107,9 +107,10 @@ TEST_F(ScrollingTest, TheTraceOfTheWipeGivesTheSplitItsPictureShows) {
     const int compare = TraceField(frontends::TraceLine(frame, 0), "compare");
     const machine::FrameImage& picture = frame.image();
     int last_blue_line = -1;
-    while (last_blue_line + 1 < machine::kFrameHeight &&
-           picture.rgba[static_cast<std::size_t>(last_blue_line + 1) * machine::kFrameWidth * 4 +
-                        2] != 0) {
+    while (
+        last_blue_line + 1 < machine::kFrameHeight &&
+        picture.rgba[static_cast<std::size_t>(last_blue_line + 1) * machine::kFrameWidth * 4 + 2] !=
+            0) {
       ++last_blue_line;
     }
     const int expected = last_blue_line == machine::kFrameHeight - 1 ? -1 : last_blue_line;

@@ -36,7 +36,8 @@ std::filesystem::path WriteFont(const std::string& name, const std::vector<std::
     gzclose(file);
   } else {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   return path;
 }
@@ -83,12 +84,12 @@ std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes, std::size_t
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, Psf1FontFault,
-    ::testing::Values(
-        BadFont{"empty", {}, "not a PSF version 1 font"},
-        BadFont{"psf2", {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0}, "not a PSF version 1 font"},
-        BadFont{"eight_rows", Psf1Bytes(8), "glyphs are 8 rows high, not 16"},
-        BadFont{"cut_in_glyph_200", Truncated(Psf1Bytes(16), 4 + 200 * 16 + 5),
-                "ends in glyph 200"}),
+    ::testing::Values(BadFont{"empty", {}, "not a PSF version 1 font"},
+                      BadFont{
+                          "psf2", {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0}, "not a PSF version 1 font"},
+                      BadFont{"eight_rows", Psf1Bytes(8), "glyphs are 8 rows high, not 16"},
+                      BadFont{"cut_in_glyph_200", Truncated(Psf1Bytes(16), 4 + 200 * 16 + 5),
+                              "ends in glyph 200"}),
     [](const ::testing::TestParamInfo<BadFont>& info) { return info.param.name; });
 
 TEST(Psf1Font, AMissingFileCannotBeOpened) {

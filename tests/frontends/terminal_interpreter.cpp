@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "output/utf8_text.h"
 #include "machine/cp437.h"
+#include "output/utf8_text.h"
 
 namespace vel3::frontends::testing {
 namespace {

@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "picture/sharp_scaling.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/window_geometry.h"
 #include "frontends/window/window_picture.h"
@@ -24,8 +23,9 @@
 #include "machine/machine.h"
 #include "machine/vga.h"
 #include "picture/pixel_printing.h"
-#include "screen_pattern.h"
+#include "picture/sharp_scaling.h"
 #include "picture/stripes.h"
+#include "screen_pattern.h"
 #include "support/png_pixels.h"
 
 namespace vel3::frontends {
@@ -157,7 +157,8 @@ void ExpectShowsTheAdapter(const WindowFrontEnd& front_end, const machine::Vga& 
   auto frame = std::make_unique<machine::FrameImage>();
   vga.render(*frame);
   const picture::PixelSize size = PictureShape(square_pixels);
-  const picture::Picture expected = picture::ScaleSharply({frame->rgba.data(), {720, 400}, 4}, size);
+  const picture::Picture expected =
+      picture::ScaleSharply({frame->rgba.data(), {720, 400}, 4}, size);
   const std::vector<std::uint8_t> shown = ReadBack(front_end, size);
   const std::size_t line_bytes = static_cast<std::size_t>(size.width) * 4;
   for (int y = 0; y < size.height; ++y) {
@@ -227,7 +228,8 @@ void ExpectFillsTheOutputSharply(WindowFrontEnd& front_end, bool square_pixels) 
   ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &output.width, &output.height), 0);
   SCOPED_TRACE(::testing::PrintToString(output));
   const picture::PixelRect place = picture::LargestFit(output, PictureShape(square_pixels));
-  for (const picture::testing::Stripes stripes : {picture::testing::Stripes::kLines, picture::testing::Stripes::kColumns}) {
+  for (const picture::testing::Stripes stripes :
+       {picture::testing::Stripes::kLines, picture::testing::Stripes::kColumns}) {
     const bool lines = stripes == picture::testing::Stripes::kLines;
     SCOPED_TRACE(lines ? "lines" : "columns");
     front_end.present(StillFrame(picture::testing::StripedPicture({720, 400}, stripes)));
@@ -275,8 +277,10 @@ TEST(WindowFrontEnd, ThePictureFillsTheWindowSharplyAtAnySizeWindowedAndFullscre
                                 .scaling = scaling.scaling});
       SDL_Window* window = SDL_GetWindowFromID(front_end.window_id());
       machine::Keyboard keyboard;
-      for (const picture::PixelSize size : {picture::PixelSize{800, 600}, picture::PixelSize{1366, 768}, picture::PixelSize{1920, 1080},
-                                   picture::PixelSize{3840, 2160}, picture::PixelSize{1000, 1400}}) {
+      for (const picture::PixelSize size :
+           {picture::PixelSize{800, 600}, picture::PixelSize{1366, 768},
+            picture::PixelSize{1920, 1080}, picture::PixelSize{3840, 2160},
+            picture::PixelSize{1000, 1400}}) {
         SDL_SetWindowSize(window, size.width, size.height);
         front_end.wait_for_key(0, keyboard, machine::KeyWait::kTest);
         ExpectFillsTheOutputSharply(front_end, square_pixels);
@@ -314,7 +318,8 @@ TEST(WindowFrontEnd, AFrameDrawnWhereItChangedShowsWhatDrawingItWholeShows) {
       picture::testing::StripedPicture({720, 400}, picture::testing::Stripes::kLines);
   constexpr std::size_t kLineBytes = 720 * 4;
   // Filtered to a size that is no whole multiple, and a whole multiple.
-  for (const picture::PixelSize size : {picture::PixelSize{1000, 700}, picture::PixelSize{1440, 1080}}) {
+  for (const picture::PixelSize size :
+       {picture::PixelSize{1000, 700}, picture::PixelSize{1440, 1080}}) {
     SCOPED_TRACE(::testing::PrintToString(size));
     SDL_SetWindowSize(window, size.width, size.height);
     front_end.wait_for_key(0, keyboard, machine::KeyWait::kTest);
@@ -512,7 +517,8 @@ TEST(WindowTitle, TheLatin1NameKeepsWhatLatin1HasAndStandsInForTheRest) {
 }
 
 // Never past the usable area, frame and all.
-void ExpectInsideTheUsableArea(const WindowOpening& opening, picture::PixelRect usable, WindowFrame frame) {
+void ExpectInsideTheUsableArea(const WindowOpening& opening, picture::PixelRect usable,
+                               WindowFrame frame) {
   const picture::PixelRect inside = opening.inside;
   EXPECT_GE(inside.x - frame.left, usable.x);
   EXPECT_GE(inside.y - frame.top, usable.y);

@@ -45,7 +45,9 @@ class DefaultIssueFolderTest : public testing::TestWithParam<FolderCase> {
 
   fs::path current() const { return root_ / "current"; }
   fs::path prefix() const { return root_ / "prefix"; }
-  fs::path installed() const { return (prefix() / "bin" / VEL3_ISSUE_FROM_BINDIR).lexically_normal(); }
+  fs::path installed() const {
+    return (prefix() / "bin" / VEL3_ISSUE_FROM_BINDIR).lexically_normal();
+  }
 
  private:
   fs::path root_;
@@ -73,15 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DefaultIssueFolderTest,
     testing::Values(
         FolderCase{.name = "CurrentIndex", .current_index = "Vel3.Dat", .installed_index = true},
-        FolderCase{.name = "CurrentIndexInAnotherCase", .current_index = "VEL3.DAT",
+        FolderCase{.name = "CurrentIndexInAnotherCase",
+                   .current_index = "VEL3.DAT",
                    .installed_index = true},
-        FolderCase{.name = "FolderNamedLikeTheIndex", .current_index = "Vel3.Dat",
-                   .current_index_is_folder = true, .installed_index = true,
+        FolderCase{.name = "FolderNamedLikeTheIndex",
+                   .current_index = "Vel3.Dat",
+                   .current_index_is_folder = true,
+                   .installed_index = true,
                    .expected = Expected::kInstalled},
-        FolderCase{.name = "NoCurrentIndex", .installed_index = true,
-                   .expected = Expected::kInstalled},
+        FolderCase{
+            .name = "NoCurrentIndex", .installed_index = true, .expected = Expected::kInstalled},
         FolderCase{.name = "NeitherIndex"},
-        FolderCase{.name = "ExecutableUnknown", .installed_index = true, .executable_known = false}),
+        FolderCase{
+            .name = "ExecutableUnknown", .installed_index = true, .executable_known = false}),
     [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 TEST(RunningExecutable, IsThisTestProgram) {

@@ -49,7 +49,7 @@ TEST_P(IconSizeTest, DrawsTheLitDotsAsWholeBlocksWithTheBarBelow) {
     for (int x = 0; x < 4 * dot; ++x) {
       const int column = x / dot;
       const int row = y / dot;
-      const Pixel expected = row < 2 ? ((column == 0 || column == 3) ? kWhite : kBlack)
+      const Pixel expected = row < 2    ? ((column == 0 || column == 3) ? kWhite : kBlack)
                              : row == 3 ? kRed
                                         : kBlack;
       ASSERT_EQ(PixelAt(rgba, size, left + x, top + y), expected)

@@ -158,9 +158,8 @@ TEST_P(ManPageTest, DescribesWhatHelpLists) {
     }
     for (const std::string& option : described->second) {
       EXPECT_TRUE(options.count(option))
-          << page_case.page << " describes " << option << " in " << Place(subcommand)
-          << ", which " << Invocation(page_case, subcommand)
-          << " does not list: remove it from the page";
+          << page_case.page << " describes " << option << " in " << Place(subcommand) << ", which "
+          << Invocation(page_case, subcommand) << " does not list: remove it from the page";
     }
   }
 }

@@ -163,8 +163,8 @@ TEST_F(RendererTest, BlinkingCharactersTurnWhenTheCursorTurnsOff) {
     const bool characters = cell_dot(picture, 2, 0, 3, 8) == kLightGrey;
     if (frame > 0) {
       if (characters != characters_before) {
-        EXPECT_TRUE(cursor_before && !cursor) << "characters turn in frame " << frame
-                                              << " but the cursor does not turn off";
+        EXPECT_TRUE(cursor_before && !cursor)
+            << "characters turn in frame " << frame << " but the cursor does not turn off";
         EXPECT_EQ(characters_run, 16) << "frame " << frame;
         characters_run = 0;
       }

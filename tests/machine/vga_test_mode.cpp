@@ -173,8 +173,7 @@ void set_up_text_screen(Vga& vga) {
   }
 }
 
-void put_cell(Vga& vga, int cell, std::uint8_t character, std::uint8_t attribute,
-              MachineTime now) {
+void put_cell(Vga& vga, int cell, std::uint8_t character, std::uint8_t attribute, MachineTime now) {
   vga.write_memory(kTextBuffer + static_cast<std::uint32_t>(cell * 2), character, now);
   vga.write_memory(kTextBuffer + static_cast<std::uint32_t>(cell * 2 + 1), attribute, now);
 }

@@ -198,8 +198,7 @@ void ExpectCursor(Machine& machine, std::uint8_t crtc_start, std::uint8_t crtc_e
                   std::uint16_t data_area_shape) {
   EXPECT_EQ(ReadIndexed(machine, 0x3D4, 0x0A), crtc_start);
   EXPECT_EQ(ReadIndexed(machine, 0x3D4, 0x0B), crtc_end);
-  EXPECT_EQ(machine.read8(kBiosData + 0x60) | machine.read8(kBiosData + 0x61) << 8,
-            data_area_shape)
+  EXPECT_EQ(machine.read8(kBiosData + 0x60) | machine.read8(kBiosData + 0x61) << 8, data_area_shape)
       << "0040:0060 keeps the shape as the caller gave it";
 }
 

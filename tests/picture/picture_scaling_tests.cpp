@@ -9,8 +9,8 @@
 #include <string>
 
 #include "picture/picture_fit.h"
-#include "picture/sharp_scaling.h"
 #include "picture/pixel_printing.h"
+#include "picture/sharp_scaling.h"
 #include "picture/stripes.h"
 
 namespace vel3::picture {

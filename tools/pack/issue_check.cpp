@@ -226,7 +226,7 @@ std::string CheckedEntryLine(const CheckedEntry& entry) {
   if (!entry.read)
     return line + "(LoadEntry stops the magazine)";
   return output::ShownText(line + "\"" + entry.title + "\" by " + entry.author + ", " +
-                              Counted(entry.rows, "row", "rows"));
+                           Counted(entry.rows, "row", "rows"));
 }
 
 std::vector<std::string> CheckedEntrySauceLines(const CheckedEntry& entry) {

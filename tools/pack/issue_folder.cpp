@@ -13,10 +13,10 @@
 #include <system_error>
 
 #include "content/content_file_table.h"
+#include "machine/dos_path.h"
 #include "output/bounded_file.h"
 #include "output/output_file.h"
 #include "output/temporary_files.h"
-#include "machine/dos_path.h"
 #include "tools/pack/index_file.h"
 
 namespace vel3::tools {
@@ -43,10 +43,9 @@ void RemoveLeftovers(const fs::path& destination) {
   for (const fs::directory_entry& entry :
        fs::directory_iterator(destination.parent_path(), error)) {
     const std::string name = entry.path().filename().string();
-    const bool left = output::LeftByEndedProcess(
-                          name, output::TemporaryPrefix(destination, kStagingPurpose)) ||
-                      output::LeftByEndedProcess(
-                          name, output::TemporaryPrefix(destination, kPreviousPurpose));
+    const bool left =
+        output::LeftByEndedProcess(name, output::TemporaryPrefix(destination, kStagingPurpose)) ||
+        output::LeftByEndedProcess(name, output::TemporaryPrefix(destination, kPreviousPurpose));
     if (left && !entry.is_symlink(error) &&
         fs::is_regular_file(entry.path() / kMadeByMarker, error))
       fs::remove_all(entry.path(), error);

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "output/bounded_file.h"
 #include "machine/machine.h"
+#include "output/bounded_file.h"
 #include "tools/pack/entry_text.h"
 #include "tools/textart/text_art.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "output/temporary_files.h"
-#include "output/png_file.h"
 #include "machine/adapter_font.h"
+#include "output/png_file.h"
+#include "output/temporary_files.h"
 #include "tools/pack/entry_export.h"
 #include "tools/pack/index_file.h"
 #include "tools/pack/issue_build.h"
@@ -151,19 +151,19 @@ std::vector<TextArtRow> HiddenPhase(std::vector<TextArtRow> rows) {
 void WritePictures(const IssueEntry& entry, const SiteFiles& files) {
   const Picture screen = RenderScreen(entry.rows);
   Succeed(output::WritePng(files.path(ScreenPictureName(entry)), screen.width, screen.height,
-                              screen.rgba));
+                           screen.rgba));
   const IndexedPicture piece = RenderRows(entry.rows, {.rows = 0});
   if (!Blinks(entry)) {
-    Succeed(output::WriteIndexedPng(files.path(PiecePictureName(entry)), piece.width,
-                                       piece.height, piece.indices, piece.colours));
+    Succeed(output::WriteIndexedPng(files.path(PiecePictureName(entry)), piece.width, piece.height,
+                                    piece.indices, piece.colours));
     return;
   }
   Succeed(output::WriteIndexedPng(files.path(StillPiecePictureName(entry)), piece.width,
-                                     piece.height, piece.indices, piece.colours));
+                                  piece.height, piece.indices, piece.colours));
   const IndexedPicture hidden = RenderRows(HiddenPhase(entry.rows), {.rows = 0});
   const std::array<std::vector<std::uint8_t>, 2> phases{piece.indices, hidden.indices};
   Succeed(output::WriteAnimatedIndexedPng(files.path(PiecePictureName(entry)), piece.width,
-                                             piece.height, phases, piece.colours, kBlinkPhase));
+                                          piece.height, phases, piece.colours, kBlinkPhase));
 }
 
 // The content file as the issue holds it, and the entry as ANSI art and as

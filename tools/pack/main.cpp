@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "output/png_file.h"
 #include "output/shown_text.h"
 #include "output/temporary_files.h"
-#include "output/png_file.h"
 #include "tools/pack/compat_check.h"
 #include "tools/pack/finding.h"
 #include "tools/pack/installed_reader.h"
@@ -66,8 +66,7 @@ bool Render(const std::filesystem::path& drawn, const std::filesystem::path& pic
              vel3::tools::RenderedLook(options);
       width = image.width;
       height = image.height;
-      failure =
-          vel3::output::WriteIndexedPng(picture, width, height, image.indices, image.colours);
+      failure = vel3::output::WriteIndexedPng(picture, width, height, image.indices, image.colours);
     }
   } catch (const vel3::tools::TextArtError& error) {
     findings.error(error.file(), error.line(), error.column(), error.message());

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "content/index_readers.h"
-#include "frontends/headless/headless_front_end.h"
 #include "machine/machine.h"
+#include "machine/unwatched_front_end.h"
 #include "platform/program.h"
 #include "shell/mag_state.h"
 
@@ -15,8 +15,7 @@ using shell::MagState;
 // One machine serves every run: each run's start-up clears the program's
 // globals and its end closes the files it left open.
 struct IssueReaders::Machine {
-  explicit Machine(const std::filesystem::path& folder)
-      : front_end({}, {}), pc(front_end, OptionsFor(folder)) {}
+  explicit Machine(const std::filesystem::path& folder) : pc(front_end, OptionsFor(folder)) {}
 
   static machine::MachineOptions OptionsFor(const std::filesystem::path& folder) {
     machine::MachineOptions options;
@@ -24,7 +23,7 @@ struct IssueReaders::Machine {
     return options;
   }
 
-  frontends::HeadlessFrontEnd front_end;
+  machine::UnwatchedFrontEnd front_end;
   machine::Machine pc;
 };
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "output/output_file.h"
+#include "output/png_file.h"
 #include "output/shown_text.h"
 #include "output/temporary_files.h"
-#include "output/png_file.h"
 #include "tools/textart/render.h"
 #include "tools/textart/text_art.h"
 #include "version/version.h"

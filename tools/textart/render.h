@@ -37,8 +37,8 @@ void RenderTextArt(std::span<const TextArtRow> rows, RenderFont font, machine::F
 // The same frame as each pixel's text colour, or machine::kBlackIndex (see
 // machine::render_frame_indices); returns the pixels its values stand for.
 machine::IndexedColours RenderTextArtIndices(std::span<const TextArtRow> rows, RenderFont font,
-                                               machine::FrameIndices indices,
-                                               AttributeBit7 bit7 = AttributeBit7::kBlink);
+                                             machine::FrameIndices indices,
+                                             AttributeBit7 bit7 = AttributeBit7::kBlink);
 
 // The sixteen text colours of mode 3 as the adapter shows them (its default
 // palette), each as red << 16 | green << 8 | blue.

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "machine/cp437.h"
 #include "output/bounded_file.h"
 #include "output/shown_text.h"
 #include "output/utf8_text.h"
-#include "machine/cp437.h"
 
 namespace vel3::tools {
 namespace {

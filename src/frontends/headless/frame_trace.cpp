@@ -8,7 +8,6 @@
 
 #include <xxhash.h>
 
-
 namespace vel3::frontends {
 
 std::uint64_t HashFrame(const machine::PresentedFrame& frame) {
@@ -24,13 +23,12 @@ std::uint64_t HashFrame(const machine::PresentedFrame& frame) {
 std::string TraceLine(const machine::PresentedFrame& frame, std::uint64_t frame_hash) {
   const machine::FrameScan scan = frame.scan();
   std::array<char, 160> line{};
-  std::snprintf(line.data(), line.size(),
-                "%" PRId64 ".%03" PRId64
-                " start=%04X preset=%d compare=%d dac0=%d,%d,%d hash=%016" PRIX64,
-                frame.time() / 1'000'000, frame.time() / 1'000 % 1'000,
-                unsigned{scan.start_address}, scan.preset_row_scan, scan.compare_line,
-                scan.first_line_dac_0[0], scan.first_line_dac_0[1], scan.first_line_dac_0[2],
-                frame_hash);
+  std::snprintf(
+      line.data(), line.size(),
+      "%" PRId64 ".%03" PRId64 " start=%04X preset=%d compare=%d dac0=%d,%d,%d hash=%016" PRIX64,
+      frame.time() / 1'000'000, frame.time() / 1'000 % 1'000, unsigned{scan.start_address},
+      scan.preset_row_scan, scan.compare_line, scan.first_line_dac_0[0], scan.first_line_dac_0[1],
+      scan.first_line_dac_0[2], frame_hash);
   return line.data();
 }
 

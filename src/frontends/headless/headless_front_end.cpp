@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "frontends/headless/frame_trace.h"
-#include "output/png_file.h"
 #include "machine/vga.h"
+#include "output/png_file.h"
 
 namespace vel3::frontends {
 namespace {
@@ -61,7 +61,8 @@ void HeadlessFrontEnd::present(const machine::PresentedFrame& frame) {
 void HeadlessFrontEnd::write_frame_picture(const machine::PresentedFrame& frame) {
   // After the first failure the run goes on without pictures; the failure is
   // reported when the run ends.
-  error_ = output::WritePng(FramePicturePath(*outputs_.frames_directory, frame.number()), frame.image());
+  error_ =
+      output::WritePng(FramePicturePath(*outputs_.frames_directory, frame.number()), frame.image());
 }
 
 void HeadlessFrontEnd::synchronize(machine::MachineTime now, machine::Keyboard& keyboard) {

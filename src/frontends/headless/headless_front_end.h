@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "output/output_file.h"
 #include "frontends/headless/key_script.h"
 #include "frontends/headless/scripted_keys.h"
 #include "machine/clock.h"
 #include "machine/frontend.h"
+#include "output/output_file.h"
 
 namespace vel3::machine {
 class Vga;

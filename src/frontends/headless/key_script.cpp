@@ -4,8 +4,8 @@
 #include <charconv>
 #include <utility>
 
-#include "output/shown_text.h"
 #include "frontends/keys/pc_keys.h"
+#include "output/shown_text.h"
 
 namespace vel3::frontends {
 namespace {

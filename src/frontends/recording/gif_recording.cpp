@@ -19,7 +19,8 @@ using machine::FrameImage;
 
 constexpr int kBytesPerPixel = 4;
 
-std::uint32_t PixelAt(const std::vector<std::uint8_t>& picture, picture::PixelSize size, int x, int y) {
+std::uint32_t PixelAt(const std::vector<std::uint8_t>& picture, picture::PixelSize size, int x,
+                      int y) {
   std::uint32_t pixel = 0;
   std::memcpy(&pixel, &picture[(static_cast<std::size_t>(y) * size.width + x) * kBytesPerPixel],
               kBytesPerPixel);
@@ -56,8 +57,9 @@ Rectangle ChangedRectangle(const std::vector<std::uint8_t>& before,
 
 // The colours of the area in the order met, and its pixels as their
 // indices; false when it holds more than a GIF frame's 256.
-bool IndexColours(const std::vector<std::uint8_t>& picture, picture::PixelSize size, const Rectangle& area,
-                  std::vector<GifColorType>& colours, std::vector<GifPixelType>& pixels) {
+bool IndexColours(const std::vector<std::uint8_t>& picture, picture::PixelSize size,
+                  const Rectangle& area, std::vector<GifColorType>& colours,
+                  std::vector<GifPixelType>& pixels) {
   std::unordered_map<std::uint32_t, GifPixelType> index_of;
   colours.clear();
   pixels.resize(static_cast<std::size_t>(area.width) * area.height);

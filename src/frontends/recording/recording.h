@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "picture/picture_fit.h"
 #include "machine/frame.h"
+#include "picture/picture_fit.h"
 
 namespace vel3::frontends {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/sharp_scaling.h"
 #include "frontends/recording/recording.h"
 #include "machine/frame.h"
+#include "picture/sharp_scaling.h"
 
 namespace vel3::frontends {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "output/temporary_files.h"
 #include "frontends/recording/recording.h"
+#include "output/temporary_files.h"
 
 namespace vel3::frontends {
 
@@ -18,7 +18,8 @@ namespace vel3::frontends {
 using CreateVideoRecordingFunction = Recording*(const std::filesystem::path& path,
                                                 RecordingFormat format,
                                                 const RecordingOptions& options,
-                                                output::TemporaryListing listing, std::string& error);
+                                                output::TemporaryListing listing,
+                                                std::string& error);
 
 inline constexpr char kVideoModuleName[] = "vel3-video.so";
 inline constexpr char kCreateVideoRecordingSymbol[] = "vel3_create_video_recording";

@@ -13,9 +13,9 @@ extern "C" {
 #include <optional>
 #include <thread>
 
-#include "output/output_file.h"
 #include "frontends/recording/recording_canvas.h"
 #include "machine/vga.h"
+#include "output/output_file.h"
 
 namespace vel3::frontends {
 namespace {
@@ -99,8 +99,8 @@ struct VideoRecording::Encoder {
     // A failed write says why in the system's words.
     error = !output->error().empty()
                 ? output->error()
-                : output::CannotWriteMessage(output->target(),
-                                     what + (code != 0 ? " (" + ErrorText(code) + ")" : ""));
+                : output::CannotWriteMessage(
+                      output->target(), what + (code != 0 ? " (" + ErrorText(code) + ")" : ""));
     return false;
   }
 

@@ -26,8 +26,8 @@
 #include <utility>
 #include <vector>
 
-#include "output/utf8_text.h"
 #include "machine/machine.h"
+#include "output/utf8_text.h"
 
 namespace vel3::frontends {
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "frontends/keys/pc_keys.h"
-#include "output/utf8_text.h"
 #include "machine/cp437.h"
+#include "output/utf8_text.h"
 
 namespace vel3::frontends {
 namespace {

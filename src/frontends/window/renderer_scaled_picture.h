@@ -22,7 +22,8 @@ class RendererScaledPicture final : public WindowPicture {
   void draw(const machine::FrameImage& frame, picture::PixelRect place, Drawing drawing) override;
 
  private:
-  RendererScaledPicture(SDL_Renderer* renderer, SDL_Texture* frame, picture::PixelSize largest_texture);
+  RendererScaledPicture(SDL_Renderer* renderer, SDL_Texture* frame,
+                        picture::PixelSize largest_texture);
   // The texture of whole multiples for `size`, made when the size changed.
   SDL_Texture* repeated_texture(picture::PixelSize size);
 

@@ -53,8 +53,8 @@ bool SoftwareScaledPicture::scale(picture::LineSpan lines) {
     return false;
   // Each byte is scaled on its own, so the frame in the texture's byte order
   // scales into it directly.
-  const picture::LineSpan reached = scaler_->scale_lines({converted_->rgba.data(), kFrameSize, 4}, lines,
-                                                static_cast<std::uint8_t*>(pixels), pitch);
+  const picture::LineSpan reached = scaler_->scale_lines(
+      {converted_->rgba.data(), kFrameSize, 4}, lines, static_cast<std::uint8_t*>(pixels), pitch);
   SDL_UnlockTexture(texture_);
   undrawn_lines_ = Union(undrawn_lines_, reached);
   return true;

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "frontends/interactive/screen_changes.h"
-#include "output/numbered_screenshot.h"
 #include "frontends/window/direct_rendering.h"
 #include "frontends/window/held_standard_error.h"
 #include "frontends/window/window_frame.h"
 #include "frontends/window/window_title.h"
 #include "machine/keyboard.h"
 #include "machine/vga.h"
+#include "output/numbered_screenshot.h"
 
 namespace vel3::frontends {
 namespace {
@@ -155,7 +155,8 @@ void WindowFrontEnd::present(const machine::PresentedFrame& frame) {
   if (!changed)
     return;
   const machine::FrameImage& image = frame.image();
-  const std::optional<picture::LineSpan> lines = lines_differing(image, {changed->first, changed->last});
+  const std::optional<picture::LineSpan> lines =
+      lines_differing(image, {changed->first, changed->last});
   shown_is_frame_before_ = true;
   // A frame that looks like the one shown is neither waited for nor drawn.
   if (!lines)
@@ -227,7 +228,7 @@ void WindowFrontEnd::finish() {
 }
 
 std::optional<picture::LineSpan> WindowFrontEnd::lines_differing(const machine::FrameImage& image,
-                                                        picture::LineSpan within) const {
+                                                                 picture::LineSpan within) const {
   if (!shown_)
     return picture::LineSpan{0, machine::kFrameHeight - 1};
   return ChangedLines(*shown_, image, within);

@@ -79,7 +79,8 @@ class WindowFrontEnd final : public InteractiveFrontEnd {
   // The lines among `within` in which `image` differs from the picture
   // shown; all of them before the first picture.
   std::optional<picture::LineSpan> lines_differing(const machine::FrameImage& image,
-                                          picture::LineSpan within = {0, machine::kFrameHeight - 1}) const;
+                                                   picture::LineSpan within = {
+                                                       0, machine::kFrameHeight - 1}) const;
   // Writes lines `lines` of `image` into the picture shown and sends them to
   // the renderer; false when it cannot take them.
   bool upload(const machine::FrameImage& image, picture::LineSpan lines);

@@ -42,7 +42,7 @@ picture::PixelRect PicturePlacement(picture::PixelSize output, bool square_pixel
 WindowOpening OpenWindowIn(picture::PixelRect usable, WindowFrame frame, int requested_scale,
                            bool square_pixels, PictureFit fit) {
   const picture::PixelSize room{std::max(1, usable.width - frame.left - frame.right),
-                       std::max(1, usable.height - frame.top - frame.bottom)};
+                                std::max(1, usable.height - frame.top - frame.bottom)};
   const picture::PixelSize shape = PictureShape(square_pixels);
   int scale = WholeScaleThatFits(room, shape);
   if (requested_scale > 0)

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "frontends/keys/pc_keys.h"
-#include "output/utf8_text.h"
 #include "machine/cp437.h"
+#include "output/utf8_text.h"
 
 namespace vel3::frontends {
 namespace {

@@ -52,8 +52,9 @@ void ClearAround(SDL_Renderer* renderer, picture::PixelRect place) {
   }
 }
 
-std::optional<picture::LineSpan> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b,
-                                     picture::LineSpan within) {
+std::optional<picture::LineSpan> ChangedLines(const machine::FrameImage& a,
+                                              const machine::FrameImage& b,
+                                              picture::LineSpan within) {
   int first = within.first;
   while (first <= within.last && SameLine(a, b, first))
     ++first;

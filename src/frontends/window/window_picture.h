@@ -14,10 +14,10 @@
 #include <memory>
 #include <optional>
 
-#include "picture/picture_fit.h"
-#include "picture/sharp_scaling.h"
 #include "frontends/window/window_options.h"
 #include "machine/frame.h"
+#include "picture/picture_fit.h"
+#include "picture/sharp_scaling.h"
 
 namespace vel3::frontends {
 
@@ -38,7 +38,8 @@ class WindowPicture {
   virtual bool update(const machine::FrameImage& frame, picture::LineSpan lines) = 0;
   // Draws `frame` (the one whose changes were last given) into `place`, the
   // output around it black.
-  virtual void draw(const machine::FrameImage& frame, picture::PixelRect place, Drawing drawing) = 0;
+  virtual void draw(const machine::FrameImage& frame, picture::PixelRect place,
+                    Drawing drawing) = 0;
 };
 
 // The picture for `renderer`, scaled as `scaling` says; null with SDL's
@@ -50,7 +51,9 @@ std::unique_ptr<WindowPicture> CreateWindowPicture(SDL_Renderer* renderer, Pictu
 void ClearAround(SDL_Renderer* renderer, picture::PixelRect place);
 
 // The frame lines among `within` in which `a` and `b` differ, if any.
-std::optional<picture::LineSpan> ChangedLines(const machine::FrameImage& a, const machine::FrameImage& b,
-                                     picture::LineSpan within = {0, machine::kFrameHeight - 1});
+std::optional<picture::LineSpan> ChangedLines(const machine::FrameImage& a,
+                                              const machine::FrameImage& b,
+                                              picture::LineSpan within = {
+                                                  0, machine::kFrameHeight - 1});
 
 }  // namespace vel3::frontends

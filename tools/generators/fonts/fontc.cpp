@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
       vel3::tools::ReadFontSourceOrReport(source);
   if (!glyphs)
     return 1;
-  const std::string cpp = vel3::tools::FontCppSource(*glyphs, "vel3-fontc from " + source, argv[3], argv[4]);
+  const std::string cpp =
+      vel3::tools::FontCppSource(*glyphs, "vel3-fontc from " + source, argv[3], argv[4]);
   return vel3::tools::WriteFontCppOrReport(cpp, argv[2]) ? 0 : 1;
 }

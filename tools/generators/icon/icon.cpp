@@ -102,8 +102,7 @@ std::vector<std::uint8_t> DrawIcon(const Glyph& logo, int size) {
     for (int x = 0; x < size; ++x) {
       const Colour* colour = &kClear;
       if (InsideRoundedSquare(x, y, size, radius)) {
-        const Colour* drawn =
-            DrawnAt(logo, extent, Floored(x - left, dot), Floored(y - top, dot));
+        const Colour* drawn = DrawnAt(logo, extent, Floored(x - left, dot), Floored(y - top, dot));
         colour = drawn != nullptr ? drawn : &kPaper;
       }
       rgba.insert(rgba.end(), colour->begin(), colour->end());

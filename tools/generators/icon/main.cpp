@@ -23,8 +23,8 @@ bool MakeFolderOf(const fs::path& path) {
   std::error_code error;
   fs::create_directories(path.parent_path(), error);
   if (error)
-    std::cerr << "vel3-icon: cannot make " << path.parent_path().string() << ": "
-              << error.message() << "\n";
+    std::cerr << "vel3-icon: cannot make " << path.parent_path().string() << ": " << error.message()
+              << "\n";
   return !error;
 }
 
