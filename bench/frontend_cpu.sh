@@ -17,10 +17,8 @@ set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps" bench
-build=${1:-${VEL3_BUILD_DIR:-$top/build}}
+. "$top/bench/reader_under_test.sh" "${1:-}"
 seconds=${2:-10}
-vel3=$build/src/app/vel3
-issue=$build/issue
 ticks_per_second=$(getconf CLK_TCK)
 # Time for the title to come in (the screen fades out, then the title fades
 # in: about 4 s), and for the title to slide out and the menu to come in after
@@ -30,10 +28,6 @@ menu_settles=4
 # Time for the menu to give way to the first section's list after Enter.
 section_settles=6
 
-if [[ ! -x $vel3 || ! -f $issue/Vel3.Dat ]]; then
-  echo "no vel3 or issue in $build: build it first (scripts/build)" >&2
-  exit 1
-fi
 
 work=$(mktemp -d)
 started_pids=()

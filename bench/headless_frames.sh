@@ -11,16 +11,10 @@ set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps" bench
-build=${1:-${VEL3_BUILD_DIR:-$top/build}}
+. "$top/bench/reader_under_test.sh" "${1:-}"
 other=${2:-}
-vel3=$build/src/app/vel3
-issue=$build/issue
 keys="Space Down Enter Enter PgDn PgDn PgDn End Esc Esc Esc"
 
-if [[ ! -x $vel3 || ! -f $issue/Vel3.Dat ]]; then
-  echo "no vel3 or issue in $build: build it first (scripts/build)" >&2
-  exit 1
-fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

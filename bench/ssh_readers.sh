@@ -14,15 +14,9 @@ set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps" tests bench
-build=$(cd "${1:-${VEL3_BUILD_DIR:-$top/build}}" && pwd)
+. "$top/bench/reader_under_test.sh" "${1:-}"
 readers=${2:-200}
-vel3=$build/src/app/vel3
-issue=$build/issue
 
-if [[ ! -x $vel3 || ! -f $issue/Vel3.Dat ]]; then
-  echo "no vel3 or issue in $build: build it first (scripts/build)" >&2
-  exit 1
-fi
 . "$top/tests/ssh/ssh_session.sh"
 
 work=$(mktemp -d)
