@@ -91,11 +91,8 @@ void Machine::reset() {
   s.next_frame_event = NextFrameEvent(0);
 
   // The power-on self test leaves the adapter in mode 3. It runs before
-  // machine time starts, so its accesses cost nothing, and frame 0 starts
-  // with its result.
-  const AccessCosts costs = std::exchange(s.costs, AccessCosts{});
-  s.video_bios.set_video_mode(3);
-  s.costs = costs;
+  // machine time starts, and frame 0 starts with its result.
+  s.video_bios.start_in_mode_3();
   s.vga.advance_to(0, s.front_end);
 }
 

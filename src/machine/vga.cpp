@@ -74,20 +74,7 @@ FrameLines Spanning(FrameLines a, FrameLines b) {
 
 }  // namespace
 
-struct Vga::State {
-  SequencerRegisters sequencer;
-  GraphicsRegisters graphics;
-  CrtcRegisters crtc;
-  AttributeRegisters attribute;
-  std::uint8_t miscellaneous_output = 0;
-  std::uint8_t sequencer_index = 0;
-  std::uint8_t graphics_index = 0;
-  std::uint8_t crtc_index = 0;
-  // Bits 4-0 select the register; bit 5 (palette address source) is kept
-  // for reading back only.
-  std::uint8_t attribute_index = 0;
-  // The attribute controller's flip-flop: its next write to 3C0h is data.
-  bool attribute_expects_data = false;
+struct Vga::State : AdapterRegisters {
   VideoPlanes memory;
   Dac dac;
 
@@ -594,6 +581,28 @@ const DacColours& Vga::dac_colours() const {
 
 bool Vga::blink_turn_changes_picture(std::uint64_t frame) const {
   return machine::blink_turn_changes_picture(frame, display_registers(), state_->memory.planes());
+}
+
+AdapterRegisters Vga::registers() const {
+  return *state_;
+}
+
+void Vga::set_registers(const AdapterRegisters& registers) {
+  static_cast<AdapterRegisters&>(*state_) = registers;
+}
+
+void Vga::set_dac_entries(std::span<const DacColour> entries, std::uint8_t pel_mask) {
+  state_->dac.set_entries(entries, first_line_from(0));
+  state_->dac.set_pel_mask(pel_mask);
+}
+
+void Vga::set_plane_bytes(int plane, std::uint16_t offset, std::span<const std::uint8_t> bytes) {
+  state_->memory.set_bytes(plane, offset, bytes);
+}
+
+void Vga::fill_plane_bytes(int plane, std::uint16_t offset, std::uint16_t count,
+                           std::uint8_t value) {
+  state_->memory.fill_bytes(plane, offset, count, value);
 }
 
 std::uint8_t Vga::plane_byte(int plane, std::uint16_t offset) const {

@@ -11,11 +11,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "machine/frame.h"
 #include "machine/renderer.h"
 #include "machine/vga_dac.h"
 #include "machine/vga_display_registers.h"
+#include "machine/vga_registers.h"
 
 namespace vel3::machine {
 
@@ -85,11 +87,25 @@ class Vga {
   // the adapter as it stands now (see vga_blink.h).
   bool blink_turn_changes_picture(std::uint64_t frame) const;
 
+  // The registers as they stand, and set at once (for a machine that starts
+  // in the state a mode set leaves without running it, before its first
+  // frame: a frame in progress does not see the change on its own lines).
+  AdapterRegisters registers() const;
+  void set_registers(const AdapterRegisters& registers);
+  // DAC entries 0 to entries.size() - 1 and the pel mask, as writing them
+  // through the ports from entry 0 on before the first frame leaves the DAC:
+  // the write index after the last of them.
+  void set_dac_entries(std::span<const DacColour> entries, std::uint8_t pel_mask);
+
   // Direct plane access. In the text modes character i is plane 0 byte i and
   // its attribute plane 1 byte i (see vga_memory.h on odd/even addressing);
   // character map n starts at plane 2 byte (n mod 4) x 16384 + (n div 4) x 8192.
   std::uint8_t plane_byte(int plane, std::uint16_t offset) const;
   void set_plane_byte(int plane, std::uint16_t offset, std::uint8_t value);
+  // Many bytes from `offset` on, as set_plane_byte sets each; they must end
+  // within the plane.
+  void set_plane_bytes(int plane, std::uint16_t offset, std::span<const std::uint8_t> bytes);
+  void fill_plane_bytes(int plane, std::uint16_t offset, std::uint16_t count, std::uint8_t value);
 
  private:
   struct State;

@@ -63,6 +63,14 @@ std::uint8_t Dac::read_data() {
   return value;
 }
 
+void Dac::set_entries(std::span<const DacColour> entries, std::int64_t first_line) {
+  set_write_index(0);
+  for (const DacColour& entry : entries) {
+    for (const std::uint8_t component : entry)
+      write_data(component, first_line);
+  }
+}
+
 void Dac::write_data(std::uint8_t value, std::int64_t first_line) {
   pending_[write_component_] = value & 0x3F;
   if (++write_component_ < 3) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace vel3::machine {
@@ -68,6 +69,10 @@ class Dac {
   // The entry changes when its blue component arrives, as on the card, which
   // holds red and green until then.
   void write_data(std::uint8_t value, std::int64_t first_line);
+
+  // Entries 0 to entries.size() - 1 (at most 256), as writing their
+  // components through the data port after write index 0 leaves the DAC.
+  void set_entries(std::span<const DacColour> entries, std::int64_t first_line);
 
   const DacColours& colours() const { return colours_; }
   DacHistory& history() { return history_; }

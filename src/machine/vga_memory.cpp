@@ -171,6 +171,40 @@ void VideoPlanes::set_byte(int plane, std::uint16_t offset, std::uint8_t value) 
   store(plane, offset, value);
 }
 
+void VideoPlanes::set_bytes(int plane, std::uint16_t offset, std::span<const std::uint8_t> bytes) {
+  store_run(plane, offset, bytes.size(), [bytes](std::size_t i) { return bytes[i]; });
+}
+
+void VideoPlanes::fill_bytes(int plane, std::uint16_t offset, std::uint16_t count,
+                             std::uint8_t value) {
+  store_run(plane, offset, count, [value](std::size_t) { return value; });
+}
+
+// A byte set directly shows from line 0, before any frame in progress, so no
+// write is kept for redrawing it.
+template <typename ByteAt>
+void VideoPlanes::store_run(int plane, std::uint16_t offset, std::size_t count, ByteAt byte_at) {
+  std::uint8_t* bytes = planes_[plane].data() + offset;
+  std::optional<CellSpan> changed;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t value = byte_at(i);
+    if (bytes[i] == value)
+      continue;
+    bytes[i] = value;
+    ++change_count_;
+    const auto at = static_cast<std::uint16_t>(offset + i);
+    changed = changed ? CellSpan{changed->first, at} : CellSpan{at, at};
+  }
+  if (!changed)
+    return;
+  if (plane < 2) {
+    changes_.add_cell(changed->first);
+    changes_.add_cell(changed->last);
+  } else {
+    changes_.character_maps = true;
+  }
+}
+
 void VideoPlanes::store(int plane, std::uint16_t offset, std::uint8_t value) {
   std::uint8_t& byte = planes_[plane][offset];
   if (byte == value)

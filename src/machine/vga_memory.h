@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "machine/vga_registers.h"
@@ -96,6 +97,9 @@ class VideoPlanes {
   const Planes& planes() const { return planes_; }
   std::uint8_t byte(int plane, std::uint16_t offset) const { return planes_[plane][offset]; }
   void set_byte(int plane, std::uint16_t offset, std::uint8_t value);
+  // Bytes from `offset` on, each as set_byte sets it; they end within the plane.
+  void set_bytes(int plane, std::uint16_t offset, std::span<const std::uint8_t> bytes);
+  void fill_bytes(int plane, std::uint16_t offset, std::uint16_t count, std::uint8_t value);
 
   // Counts the writes that changed a plane byte, so that a frame can tell
   // whether memory changed since the previous one.
@@ -105,6 +109,9 @@ class VideoPlanes {
 
  private:
   void store(int plane, std::uint16_t offset, std::uint8_t value);
+  // Stores byte_at(i) at `offset` + i for i below `count`, as set_byte would.
+  template <typename ByteAt>
+  void store_run(int plane, std::uint16_t offset, std::size_t count, ByteAt byte_at);
   void keep_write(int plane, std::uint16_t offset, std::uint8_t before, std::uint8_t after);
 
   Planes planes_{};

@@ -203,6 +203,27 @@ inline constexpr std::array kAttributeRegisterByIndexFrom10h = {
     &AttributeRegisters::color_select,            // 14h
 };
 
+// Every register a program reaches through the adapter's ports but the
+// DAC's: the register files, miscellaneous output, the controllers' index
+// registers and the attribute controller's flip-flop.
+struct AdapterRegisters {
+  SequencerRegisters sequencer;
+  GraphicsRegisters graphics;
+  CrtcRegisters crtc;
+  AttributeRegisters attribute;
+  std::uint8_t miscellaneous_output = 0;
+  std::uint8_t sequencer_index = 0;
+  std::uint8_t graphics_index = 0;
+  std::uint8_t crtc_index = 0;
+  // Bits 4-0 select the register; bit 5 (palette address source) is kept
+  // for reading back only.
+  std::uint8_t attribute_index = 0;
+  // The attribute controller's flip-flop: its next write to 3C0h is data.
+  bool attribute_expects_data = false;
+
+  bool operator==(const AdapterRegisters&) const = default;
+};
+
 // The register a controller's index selects, or null for an index it lacks.
 template <typename Registers, std::size_t kCount>
 std::uint8_t* register_at(Registers& registers,

@@ -1,10 +1,15 @@
 #include "machine/video_bios.h"
 
 #include <array>
+#include <cstddef>
+#include <span>
 
 #include "machine/adapter_font.h"
 #include "machine/bios_data_area.h"
 #include "machine/machine.h"
+#include "machine/vga.h"
+#include "machine/vga_dac.h"
+#include "machine/vga_registers.h"
 
 namespace vel3::machine {
 namespace {
@@ -67,6 +72,31 @@ constexpr std::array<std::uint8_t, 21> kMode3Attribute{0x00, 0x01, 0x02, 0x03, 0
 // Writing the attribute index with this bit set gives the palette back to the
 // display.
 constexpr std::uint8_t kAttributePaletteAddressSource = 0x20;
+constexpr std::uint8_t kMode3PelMask = 0xFF;
+
+// The registers as the mode set leaves them: the tables', and the index
+// registers where its last accesses leave them (the sequencer at reset and
+// the graphics controller at miscellaneous, from giving the host text-mode
+// access back after the font; the CRTC at the table's last register; the
+// attribute controller at palette address source, its flip-flop on data).
+AdapterRegisters Mode3Registers() {
+  AdapterRegisters registers;
+  registers.miscellaneous_output = kMode3MiscOutput;
+  for (std::size_t index = 0; index < kMode3Sequencer.size(); ++index)
+    registers.sequencer.*kSequencerRegisterByIndex[index] = kMode3Sequencer[index];
+  for (std::size_t index = 0; index < kMode3Crtc.size(); ++index)
+    registers.crtc.*kCrtcRegisterByIndex[index] = kMode3Crtc[index];
+  for (std::size_t index = 0; index < kMode3Graphics.size(); ++index)
+    registers.graphics.*kGraphicsRegisterByIndex[index] = kMode3Graphics[index];
+  for (std::uint8_t index = 0; index < kMode3Attribute.size(); ++index)
+    *attribute_register_at(registers.attribute, index) = kMode3Attribute[index];
+  registers.sequencer_index = sequencer::kReset;
+  registers.graphics_index = graphics::kMiscellaneous;
+  registers.crtc_index = static_cast<std::uint8_t>(kMode3Crtc.size() - 1);
+  registers.attribute_index = kAttributePaletteAddressSource;
+  registers.attribute_expects_data = true;
+  return registers;
+}
 
 constexpr std::uint8_t kMode3 = 0x03;
 constexpr std::uint16_t kColumns = 80;
@@ -88,10 +118,11 @@ std::uint32_t CharacterMapOffset(std::uint8_t block) {
   return (block % 4u) * 0x4000u + ((block / 4u) % 2u) * 0x2000u;
 }
 constexpr std::uint32_t kGlyphSlotBytes = 32;
+constexpr int kFontPlane = 2;
 
 // The default EGA palette: bits 0-2 of an entry add two thirds of blue, green
 // and red, bits 3-5 one third.
-std::array<std::uint8_t, 3> DefaultDacEntry(int index) {
+DacColour DefaultDacEntry(int index) {
   auto component = [index](int primary_bit, int secondary_bit) {
     return static_cast<std::uint8_t>(((index >> primary_bit) & 1) * 42 +
                                      ((index >> secondary_bit) & 1) * 21);
@@ -160,7 +191,30 @@ void VideoBios::set_video_mode(std::uint8_t mode) {
   load_default_palette();
   load_glyphs(kAdapterFont.data(), 256, 0, 0, kAdapterFontHeight);
   clear_text_memory();
+  note_mode_3();
+}
 
+void VideoBios::start_in_mode_3() {
+  Vga& vga = machine_.vga();
+  vga.set_registers(Mode3Registers());
+  std::array<DacColour, kEgaPaletteSize> palette{};
+  for (int index = 0; index < kEgaPaletteSize; ++index)
+    palette[index] = DefaultDacEntry(index);
+  vga.set_dac_entries(palette, kMode3PelMask);
+  const std::span<const std::uint8_t> font(kAdapterFont);
+  for (std::uint16_t character = 0; character < 256; ++character) {
+    vga.set_plane_bytes(
+        kFontPlane, static_cast<std::uint16_t>(CharacterMapOffset(0) + character * kGlyphSlotBytes),
+        font.subspan(character * kAdapterFontHeight, kAdapterFontHeight));
+  }
+  // Odd/even addressing puts each cell's character in plane 0 and its
+  // attribute in plane 1, at the cell's number.
+  vga.fill_plane_bytes(0, 0, kTextMemorySize / 2, kBlankCharacter);
+  vga.fill_plane_bytes(1, 0, kTextMemorySize / 2, kBlankAttribute);
+  note_mode_3();
+}
+
+void VideoBios::note_mode_3() {
   BiosDataArea& area = data_area();
   area.write8(bda::kVideoMode, kMode3);
   area.write16(bda::kColumns, kColumns);
@@ -212,7 +266,7 @@ void VideoBios::program_mode_3_registers() {
 }
 
 void VideoBios::load_default_palette() {
-  machine_.out8(port::kDacPixelMask, 0xFF);
+  machine_.out8(port::kDacPixelMask, kMode3PelMask);
   machine_.out8(port::kDacWriteIndex, 0);
   for (int index = 0; index < kEgaPaletteSize; ++index) {
     for (std::uint8_t component : DefaultDacEntry(index)) {

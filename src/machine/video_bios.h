@@ -20,6 +20,10 @@ class VideoBios {
   // the default palette and the adapter's own font, clears all of text memory
   // and homes the cursors. Other modes are not supported and change nothing.
   void set_video_mode(std::uint8_t mode);
+  // What set_video_mode(3) leaves on an adapter fresh from power-on (every
+  // register and byte zero) and in the data area, set at once instead of
+  // through the ports and the memory window: the power-on self test's mode set.
+  void start_in_mode_3();
   // 01h. The BIOS data area keeps the lines as given. While cursor emulation
   // is on (bit 0 of 0040:0087 clear, as after a mode set) they are taken as
   // lines of a CGA's 8-line cell and scaled to the character height before
@@ -49,6 +53,8 @@ class VideoBios {
   void reset() { bells_rung_ = 0; }
 
  private:
+  // The data area's record of mode 3 as the mode set leaves it.
+  void note_mode_3();
   void program_mode_3_registers();
   void load_default_palette();
   void load_glyphs(const std::uint8_t* table, std::uint16_t count, std::uint16_t first,

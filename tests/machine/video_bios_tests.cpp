@@ -12,6 +12,7 @@
 #include "machine/adapter_font.h"
 #include "machine/bios_data_area.h"
 #include "machine/vga.h"
+#include "machine/vga_registers.h"
 #include "test_machine.h"
 #include "vga_rom_font.h"
 
@@ -373,6 +374,45 @@ TEST(PowerOn, LeavesMode3AtMachineTimeZero) {
   EXPECT_EQ(test.machine.read8(kBiosData + 0x49), 3);
   EXPECT_EQ(test.machine.read8(kTextMemory + 1), 0x07);
   EXPECT_TRUE(test.machine.interrupts_enabled());
+}
+
+// The machine starts in mode 3 without running the mode set through the
+// ports and the memory window: its adapter and data area are as the mode
+// set leaves an adapter fresh from power-on, register for register and byte
+// for byte.
+TEST(PowerOn, StartsAsTheModeSetLeavesAFreshAdapter) {
+  TestMachine started;
+  TestMachine mode_set;
+  mode_set.machine.vga().reset();
+  mode_set.machine.bios_data_area().clear();
+  mode_set.machine.bios_set_video_mode(3);
+
+  const AdapterRegisters direct = started.machine.vga().registers();
+  const AdapterRegisters emulated = mode_set.machine.vga().registers();
+  ASSERT_EQ(emulated.miscellaneous_output, 0x67) << "the mode set ran on the fresh adapter";
+  EXPECT_EQ(direct.sequencer, emulated.sequencer) << "sequencer";
+  EXPECT_EQ(direct.graphics, emulated.graphics) << "graphics controller";
+  EXPECT_EQ(direct.crtc, emulated.crtc) << "CRTC";
+  EXPECT_EQ(direct.attribute, emulated.attribute) << "attribute controller";
+  EXPECT_EQ(direct, emulated) << "miscellaneous output, index registers, flip-flop";
+  EXPECT_EQ(started.machine.vga().dac_colours(), mode_set.machine.vga().dac_colours());
+  // Pel mask, DAC state and write index.
+  for (const std::uint16_t port : {0x3C6, 0x3C7, 0x3C8}) {
+    EXPECT_EQ(started.machine.in8(port), mode_set.machine.in8(port)) << "port " << port;
+  }
+  for (int plane = 0; plane < Vga::kPlaneCount; ++plane) {
+    int differing = 0;
+    for (int offset = 0; offset < Vga::kPlaneSize; ++offset) {
+      const auto at = static_cast<std::uint16_t>(offset);
+      differing += started.machine.vga().plane_byte(plane, at) !=
+                   mode_set.machine.vga().plane_byte(plane, at);
+    }
+    EXPECT_EQ(differing, 0) << "bytes of plane " << plane;
+  }
+  for (std::uint32_t address = kBiosData; address < kBiosData + 0x100; ++address) {
+    EXPECT_EQ(started.machine.read8(address), mode_set.machine.read8(address))
+        << "data area byte " << address - kBiosData;
+  }
 }
 
 TEST(Memory, OutsideTheAdapterAndTheBiosDataAreaReadsZero) {
