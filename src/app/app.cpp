@@ -184,8 +184,8 @@ int RunVel3(int argc, const char* const* argv, const Program& program) {
     return *status;
   }
 
-  if (command_line.front_end != "headless" &&
-      (!command_line.front_end.empty() || !AsksForHeadless(command_line))) {
+  if (command_line.front_end != FrontEndKind::kHeadless &&
+      (command_line.front_end || !AsksForHeadless(command_line))) {
     return RunInteractive(command_line, program);
   }
 

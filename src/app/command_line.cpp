@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
@@ -16,7 +18,33 @@
 namespace vel3::app {
 namespace {
 
-const std::vector<std::string> kFrontEnds{"window", "terminal", "text", "headless"};
+struct NamedFrontEnd {
+  std::string_view name;
+  FrontEndKind kind;
+};
+
+// In the order --help lists them.
+constexpr std::array<NamedFrontEnd, 4> kFrontEnds{{
+    {"window", FrontEndKind::kWindow},
+    {"terminal", FrontEndKind::kTerminal},
+    {"text", FrontEndKind::kText},
+    {"headless", FrontEndKind::kHeadless},
+}};
+
+std::vector<std::string> FrontEndNames() {
+  std::vector<std::string> names;
+  for (const NamedFrontEnd& front_end : kFrontEnds)
+    names.emplace_back(front_end.name);
+  return names;
+}
+
+// `name` is one of kFrontEnds' (--frontend checks it first).
+FrontEndKind FrontEndNamed(std::string_view name) {
+  return std::find_if(kFrontEnds.begin(), kFrontEnds.end(),
+                      [name](const NamedFrontEnd& front_end) { return front_end.name == name; })
+      ->kind;
+}
+
 const std::vector<std::string> kColourKinds{"24bit", "256", "16", "8"};
 const std::vector<std::string> kCharsets{"utf-8", "cp437"};
 
@@ -106,6 +134,12 @@ std::optional<picture::PixelSize> ParsePixelSize(const std::string& text) {
 
 }  // namespace
 
+std::string_view FrontEndName(FrontEndKind kind) {
+  return std::find_if(kFrontEnds.begin(), kFrontEnds.end(),
+                      [kind](const NamedFrontEnd& front_end) { return front_end.kind == kind; })
+      ->name;
+}
+
 bool AsksForHeadless(const CommandLine& command_line) {
   return command_line.keys || command_line.keys_file || command_line.dump ||
          command_line.frames_directory || command_line.trace;
@@ -121,10 +155,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                      "current folder when it holds Vel3.Dat, otherwise the installed issue)")
           ->check(CLI::ExistingDirectory);
   cli.set_version_flag("--version", VersionText("vel3"), kVersionHelp);
-  cli.add_option("--frontend", command_line.front_end,
-                 "how the screen is shown: window, terminal, text (its words, for a screen reader "
-                 "or a braille display) or headless (default: chosen, see below)")
-      ->check(CLI::IsMember(kFrontEnds));
+  cli.add_option_function<std::string>(
+         "--frontend",
+         [&command_line](const std::string& name) { command_line.front_end = FrontEndNamed(name); },
+         "how the screen is shown: window, terminal, text (its words, for a screen reader "
+         "or a braille display) or headless (default: chosen, see below)")
+      ->check(CLI::IsMember(FrontEndNames()));
   cli.add_option("--scale", command_line.scale,
                  "window: open at N times the picture's size (default: the largest that fits "
                  "the screen; a scale that does not fit is brought down)")

@@ -6,16 +6,22 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "picture/picture_fit.h"
 
 namespace vel3::app {
 
+// The front ends that --frontend names.
+enum class FrontEndKind { kWindow, kTerminal, kText, kHeadless };
+
+// The name --frontend gives `kind`: "window", "terminal", "text" or "headless".
+std::string_view FrontEndName(FrontEndKind kind);
+
 struct CommandLine {
   std::filesystem::path folder = ".";
-  // "window", "terminal", "text" or "headless"; empty to choose (see
-  // interactive_front_end.h).
-  std::string front_end;
+  // None: chosen (see interactive_front_end.h).
+  std::optional<FrontEndKind> front_end;
   // The key script: given as text, or read from a file.
   std::optional<std::string> keys;
   std::optional<std::filesystem::path> keys_file;

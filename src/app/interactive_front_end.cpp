@@ -41,13 +41,13 @@ std::string WindowTitle(const std::filesystem::path& folder) {
 std::unique_ptr<frontends::InteractiveFrontEnd> OpenInteractiveFrontEnd(
     const CommandLine& command_line, std::string& error) {
   std::string window_problem;
-  const bool words = command_line.front_end == "text";
-  const bool terminal_named = command_line.front_end == "terminal" || words;
+  const bool words = command_line.front_end == FrontEndKind::kText;
+  const bool terminal_named = command_line.front_end == FrontEndKind::kTerminal || words;
   if (!terminal_named) {
     if (std::unique_ptr<frontends::InteractiveFrontEnd> window =
             frontends::OpenLoadedWindowFrontEnd(WindowOptionsOf(command_line), window_problem))
       return window;
-    if (command_line.front_end == "window") {
+    if (command_line.front_end == FrontEndKind::kWindow) {
       error = "the window front end: " + window_problem +
               "; choose --frontend terminal to read in this terminal";
       return nullptr;
@@ -74,7 +74,8 @@ std::unique_ptr<frontends::InteractiveFrontEnd> OpenInteractiveFrontEnd(
     return std::make_unique<frontends::TerminalFrontEnd>(options);
   } catch (const frontends::TerminalUnavailable& problem) {
     if (terminal_named) {
-      error = std::string("the ") + command_line.front_end + " front end: " + problem.what() +
+      error = "the " + std::string(FrontEndName(*command_line.front_end)) +
+              " front end: " + problem.what() +
               "; run vel3 in a terminal, or choose --frontend window";
     } else {
       error = "no front end can be opened: " + window_problem + ", and " + problem.what() +

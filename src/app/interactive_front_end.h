@@ -12,9 +12,8 @@
 
 namespace vel3::app {
 
-// Opens the front end that the command line names ("window", "terminal" or
-// "text"),
-// or, when it names none, the window when a display can be opened and
+// Opens the front end that the command line names (the window, the terminal or
+// its words), or, when it names none, the window when a display can be opened and
 // otherwise the terminal when standard input and output are one. Returns
 // null, with a message that says how to choose, when it cannot be opened.
 std::unique_ptr<frontends::InteractiveFrontEnd> OpenInteractiveFrontEnd(
