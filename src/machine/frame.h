@@ -9,6 +9,8 @@
 
 namespace vel3::machine {
 
+class TextCellView;
+
 using MachineTime = std::int64_t;
 
 inline constexpr int kFrameWidth = 720;
@@ -71,6 +73,9 @@ class PresentedFrame {
   }
   virtual const FrameImage& image() const = 0;
   virtual FrameScan scan() const = 0;
+  // The frame's screen as cells (see text_cells.h), for front ends that draw
+  // cells instead of pixels; it holds while the frame does.
+  virtual TextCellView text_cells() const = 0;
   // Gives `sink` everything the picture is drawn from, at a small part of the
   // cost of drawing it: frames that give the same bytes show the same
   // picture (the converse need not hold: a glyph no cell uses is given too).

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "machine/text_cells.h"
 #include "machine/vga_blink.h"
 #include "machine/vga_scan_layout.h"
 
@@ -12,16 +13,8 @@ namespace vel3::machine {
 
 namespace {
 
-constexpr int kMapBytes = 8192;
-constexpr int kGlyphBytes = 32;
 // Cursor bar: the first eight dots of a cell, as bits 8-1 of a dot pattern.
 constexpr unsigned kCursorDots = 0x1FE;
-
-// Where character map n starts in plane 2: its low two bits count 16 KB
-// steps and its high bit adds 8 KB.
-int character_map_base(int map) {
-  return (map & 3) * 2 * kMapBytes + (map >> 2) * kMapBytes;
-}
 
 // A cell's dots are a 9-bit pattern, bit 8 the leftmost; an 8-dot cell uses
 // bits 8-1. Each pattern's dots as pixel masks (all ones where the
@@ -47,12 +40,9 @@ struct FrameSetup {
   const Plane* characters = nullptr;
   const Plane* attributes = nullptr;
   const Plane* fonts = nullptr;
-  int plain_map_base = 0;
-  int bright_map_base = 0;
+  CellDecoder decoder;
   bool nine_dots = false;
   bool line_graphics = false;
-  bool blink_enabled = false;
-  bool blinking_shown = false;
   bool cursor_shown = false;
   int cursor_start_line = 0;
   int cursor_end_line = 0;
@@ -65,12 +55,9 @@ FrameSetup set_up_frame(const RenderInput& input, const DisplayRegisters& regist
   setup.characters = &input.planes[0];
   setup.attributes = &input.planes[1];
   setup.fonts = &input.planes[2];
-  setup.plain_map_base = character_map_base(registers.sequencer.plain_character_map());
-  setup.bright_map_base = character_map_base(registers.sequencer.bright_character_map());
+  setup.decoder = CellDecoder(registers, input.frame_number);
   setup.nine_dots = !registers.sequencer.eight_dot_characters();
   setup.line_graphics = registers.attribute.line_graphics();
-  setup.blink_enabled = registers.attribute.blink_enabled();
-  setup.blinking_shown = blinking_characters_shown_in_frame(input.frame_number);
   setup.cursor_shown = !crtc.cursor_disabled() && cursor_shown_in_frame(input.frame_number);
   setup.cursor_start_line = crtc.cursor_start_line();
   setup.cursor_end_line = crtc.cursor_end_line();
@@ -93,21 +80,15 @@ void decode_row(const FrameSetup& setup, std::uint16_t row_address, const TextCo
                 DecodedRow& row) {
   for (int column = 0; column < kTextColumns; ++column) {
     const auto address = static_cast<std::uint16_t>(row_address + column);
-    const unsigned character = (*setup.characters)[address];
-    const unsigned attribute = (*setup.attributes)[address];
-    const int map_base = (attribute & 0x08) != 0 ? setup.bright_map_base : setup.plain_map_base;
+    const std::uint8_t character = (*setup.characters)[address];
+    const DecodedCell cell = setup.decoder.decode(character, (*setup.attributes)[address]);
     row.glyph_offset[column] =
-        static_cast<std::uint16_t>(map_base + static_cast<int>(character) * kGlyphBytes);
+        static_cast<std::uint16_t>(character_map_base(cell.map) + character * kGlyphBytes);
     row.ninth_dot_repeats[column] =
         setup.nine_dots && setup.line_graphics && (character & 0xE0) == 0xC0;
-    unsigned background = attribute >> 4;
-    row.hidden[column] = false;
-    if (setup.blink_enabled) {
-      background &= 0x07;
-      row.hidden[column] = (attribute & 0x80) != 0 && !setup.blinking_shown;
-    }
-    row.background[column] = colours[background];
-    row.difference[column] = colours[attribute & 0x0F] ^ colours[background];
+    row.hidden[column] = cell.hidden;
+    row.background[column] = colours[cell.background];
+    row.difference[column] = colours[cell.foreground] ^ colours[cell.background];
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "machine/frontend.h"
 #include "machine/renderer.h"
+#include "machine/text_cells.h"
 #include "machine/vga_blink.h"
 #include "machine/vga_colours.h"
 #include "machine/vga_dac.h"
@@ -118,6 +119,9 @@ struct Vga::State : AdapterRegisters {
   StillFrame still_frame() const {
     const DisplayRegisters registers = display_registers(crtc.start_address());
     return {registers, {0, text_colour_pixels(registers, dac.colours())}};
+  }
+  TextCellView text_cells(std::uint64_t frame) const {
+    return {display_registers(crtc.start_address()), dac.colours(), memory.planes(), frame};
   }
   RenderInput input_of(const StillFrame& still) const {
     return {{still.registers, {}}, memory.planes(), {&still.palette, 1}, next_frame};
@@ -321,13 +325,12 @@ struct Vga::State : AdapterRegisters {
   // cells of each character row the beam goes through and the character maps
   // the registers select.
   void feed_shown_memory(const PictureSourceSink& sink) const {
-    constexpr std::size_t kMapBytes = 256 * 32;
     const Planes& planes = memory.planes();
     auto feed_maps = [&](const DisplayRegisters& registers) {
       for (const int map : {registers.sequencer.plain_character_map(),
                             registers.sequencer.bright_character_map()}) {
-        const std::size_t base = static_cast<std::size_t>((map & 3) * 2 + (map >> 2)) * kMapBytes;
-        sink(std::span<const std::uint8_t>(planes[2]).subspan(base, kMapBytes));
+        sink(std::span<const std::uint8_t>(planes[2]).subspan(
+            static_cast<std::size_t>(character_map_base(map)), kCharacterMapBytes));
       }
     };
     auto feed_row = [&](std::uint16_t row_address) {
@@ -397,6 +400,7 @@ class Vga::Frame final : public PresentedFrame {
   std::optional<FrameLines> changed_lines() const override { return change_.lines; }
   const FrameImage& image() const override { return state_.picture_of_shown_frame(number_); }
   FrameScan scan() const override { return state_.scan(); }
+  TextCellView text_cells() const override { return state_.text_cells(number_); }
   void feed_picture_sources(const PictureSourceSink& sink) const override {
     state_.feed_picture_sources(number_, sink);
   }
@@ -569,6 +573,10 @@ IndexedColours Vga::render_indices(FrameIndices indices) const {
   const State::StillFrame still = state_->still_frame();
   render_frame_indices(state_->input_of(still), indices);
   return indexed_colours(still.palette.pixels);
+}
+
+TextCellView Vga::text_cells(std::uint64_t frame_number) const {
+  return state_->text_cells(frame_number);
 }
 
 DisplayRegisters Vga::display_registers() const {

@@ -15,6 +15,7 @@
 
 #include "machine/frame.h"
 #include "machine/renderer.h"
+#include "machine/text_cells.h"
 #include "machine/vga_dac.h"
 #include "machine/vga_display_registers.h"
 #include "machine/vga_registers.h"
@@ -77,6 +78,11 @@ class Vga {
   // returns the pixels its values stand for.
   IndexedColours render_indices(FrameIndices indices) const;
 
+  // The cells the display shows now, as a frame numbered `frame_number` (whose
+  // blink phase they take) would show them: start address, preset row scan
+  // and line compare as visible_cells() takes them.
+  TextCellView text_cells(std::uint64_t frame_number) const;
+
   // The registers (with the start address as it stands, not as latched) and
   // the DAC table now, for front ends that draw cells in colours of their own
   // instead of the rendered picture.
@@ -99,7 +105,7 @@ class Vga {
 
   // Direct plane access. In the text modes character i is plane 0 byte i and
   // its attribute plane 1 byte i (see vga_memory.h on odd/even addressing);
-  // character map n starts at plane 2 byte (n mod 4) x 16384 + (n div 4) x 8192.
+  // character map n starts at plane 2 byte character_map_base(n) (text_cells.h).
   std::uint8_t plane_byte(int plane, std::uint16_t offset) const;
   void set_plane_byte(int plane, std::uint16_t offset, std::uint8_t value);
   // Many bytes from `offset` on, as set_plane_byte sets each; they must end

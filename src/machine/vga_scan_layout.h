@@ -10,14 +10,12 @@
 #include <optional>
 
 #include "machine/frame.h"
+#include "machine/text_cells.h"
 #include "machine/vga_display_registers.h"
 #include "machine/vga_memory.h"
 #include "machine/vga_timing.h"
 
 namespace vel3::machine {
-
-inline constexpr int kTextColumns = 80;
-inline constexpr int kTextRows = 25;
 
 struct ScanLineSource {
   std::uint16_t row_address = 0;

@@ -48,7 +48,8 @@ TEST(MagazineInTheTerminal, ReadsTheWordsTheScreenShows) {
     MagazineRun run(folder, c.keys);
     run.Run();
     frontends::GlyphCharacters characters;
-    const frontends::TerminalScreen screen = ScreenOf(run.machine().vga(), 0, characters);
+    const frontends::TerminalScreen screen =
+        ScreenOf(run.machine().vga().text_cells(0), characters);
     std::string all;
     for (int row = 0; row < 25; ++row)
       all += RowText(screen, row) + '\n';

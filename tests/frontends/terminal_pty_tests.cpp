@@ -121,7 +121,7 @@ TerminalScreen ScreenDrawnBy(void (*draw)(machine::Machine&)) {
   machine::Machine machine(front_end, {});
   draw(machine);
   GlyphCharacters characters;
-  return ScreenOf(machine.vga(), 0, characters);
+  return ScreenOf(machine.vga().text_cells(0), characters);
 }
 
 TerminalInterpreter Interpret(std::string_view output, int columns, int rows) {

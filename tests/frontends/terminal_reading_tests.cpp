@@ -37,7 +37,7 @@ frontends::TerminalScreen ScreenAfter(const IssueFolder& folder, std::string_vie
   MagazineRun run(folder, keys);
   EXPECT_TRUE(run.Run().script_used_up) << keys;
   frontends::GlyphCharacters characters;
-  return ScreenOf(run.machine().vga(), 0, characters);
+  return ScreenOf(run.machine().vga().text_cells(0), characters);
 }
 
 // What the terminal shows, fed only with what came since it last looked.

@@ -49,7 +49,7 @@ class TerminalScreenTest : public ::testing::Test {
     machine_.out8(0x3C9, blue);
   }
   TerminalScreen screen(std::uint64_t frame = 0) {
-    return ScreenOf(machine_.vga(), frame, characters_);
+    return ScreenOf(machine_.vga().text_cells(frame), characters_);
   }
 
   HeadlessFrontEnd front_end_{{}, {}};
@@ -105,7 +105,7 @@ TEST_F(TerminalScreenTest, InCp437EveryCellIsItsOwnCodeInTheColoursOfAnsiArt) {
     put(code / 80, code % 80, static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(code));
   TerminalPainter painter(ColourKind::k24Bit, Charset::kCp437);
   std::string output;
-  painter.paint(AnsiArtScreenOf(machine_.vga()), output);
+  painter.paint(AnsiArtScreenOf(machine_.vga().text_cells(0)), output);
   TerminalInterpreter terminal(80, 25, Charset::kCp437);
   terminal.feed(output);
   // No byte a terminal acts on but the sequences' ESC.

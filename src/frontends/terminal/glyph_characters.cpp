@@ -9,20 +9,9 @@
 
 #include "machine/adapter_font.h"
 #include "machine/cp437.h"
-#include "machine/vga.h"
 
 namespace vel3::frontends {
 namespace {
-
-// Character map n starts in plane 2 at (n mod 4) x 16 KB + (n div 4) x 8 KB;
-// each glyph takes 32 bytes, of which mode 3 shows 16.
-constexpr int kMapStep = 8 * 1024;
-constexpr int kGlyphBytes = 32;
-constexpr int kLetters = 26;
-
-int MapBase(int map) {
-  return (map & 3) * 2 * kMapStep + (map >> 2) * kMapStep;
-}
 
 Glyph BuiltInGlyph(int code) {
   Glyph glyph{};
@@ -280,16 +269,12 @@ char32_t CharacterOfBuiltInCode(std::uint8_t code) {
   return code == 0x00 ? U' ' : machine::Cp437ToUnicode(code);
 }
 
-const GlyphCharacters::Characters& GlyphCharacters::of_map(const machine::Vga& vga, int map) {
-  Map& held = maps_[static_cast<std::size_t>(map & (kMapCount - 1))];
-  const int base = MapBase(map);
+const GlyphCharacters::Characters& GlyphCharacters::of_map(const machine::TextCellView& cells,
+                                                           int map) {
+  Map& held = maps_[static_cast<std::size_t>(map) % maps_.size()];
   Font glyphs{};
-  for (int code = 0; code < 256; ++code) {
-    for (int line = 0; line < kGlyphLines; ++line) {
-      glyphs[code][line] =
-          vga.plane_byte(2, static_cast<std::uint16_t>(base + code * kGlyphBytes + line));
-    }
-  }
+  for (int code = 0; code < 256; ++code)
+    std::ranges::copy(cells.glyph(map, static_cast<std::uint8_t>(code)), glyphs[code].begin());
   if (held.worked_out && glyphs == held.glyphs)
     return held.characters;
   const std::array<std::uint8_t, 256> codes = BuiltInCodesLike(glyphs);

@@ -26,13 +26,11 @@
 #include <array>
 #include <cstdint>
 
-namespace vel3::machine {
-class Vga;
-}
+#include "machine/text_cells.h"
 
 namespace vel3::frontends {
 
-inline constexpr int kGlyphLines = 16;
+inline constexpr int kGlyphLines = machine::kShownGlyphLines;
 using Glyph = std::array<std::uint8_t, kGlyphLines>;
 using Font = std::array<Glyph, 256>;
 
@@ -47,12 +45,11 @@ char32_t CharacterOfBuiltInCode(std::uint8_t code);
 // only when its glyphs have changed since they were last worked out.
 class GlyphCharacters {
  public:
-  static constexpr int kMapCount = 8;
   using Characters = std::array<char32_t, 256>;
 
-  // The characters for the codes of character map `map` (0-7) as `vga`
-  // holds it now.
-  const Characters& of_map(const machine::Vga& vga, int map);
+  // The characters for the codes of character map `map` (0-7) as `cells`
+  // show it.
+  const Characters& of_map(const machine::TextCellView& cells, int map);
 
  private:
   struct Map {
@@ -60,7 +57,7 @@ class GlyphCharacters {
     Font glyphs{};
     Characters characters{};
   };
-  std::array<Map, kMapCount> maps_{};
+  std::array<Map, machine::kCharacterMapCount> maps_{};
 };
 
 }  // namespace vel3::frontends

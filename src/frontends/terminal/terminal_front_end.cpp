@@ -11,7 +11,8 @@
 #include "frontends/terminal/terminal_screen.h"
 #include "frontends/terminal/word_wrap.h"
 #include "machine/keyboard.h"
-#include "machine/vga_scan_layout.h"
+#include "machine/text_cells.h"
+#include "machine/vga.h"
 
 namespace vel3::frontends {
 namespace {
@@ -79,7 +80,7 @@ void TerminalFrontEnd::present(const machine::PresentedFrame& frame) {
   pacing_.keep_pace(frame.time(), input_wait());
   if (reading_ && vga_ != nullptr)
     reading_->frame_shown(*vga_);
-  draw();
+  draw(frame.text_cells());
 }
 
 void TerminalFrontEnd::synchronize(machine::MachineTime, machine::Keyboard& keyboard) {
@@ -121,7 +122,7 @@ void TerminalFrontEnd::finish() {
     tell(reading_->take_last_news(*vga_));
   } else if (vga_ != nullptr) {
     wait_for_room_after_the_end();
-    const TerminalScreen last = screen();
+    const TerminalScreen last = screen(vga_->text_cells(frame_number_));
     output_.clear();
     if (too_small_) {
       // As much of the screen as fits, with a line left for the prompt.
@@ -198,13 +199,18 @@ void TerminalFrontEnd::lay_out() {
 }
 
 void TerminalFrontEnd::draw() {
-  if (too_small_ || vga_ == nullptr || reading_)
+  if (vga_ != nullptr)
+    draw(vga_->text_cells(frame_number_));
+}
+
+void TerminalFrontEnd::draw(const machine::TextCellView& cells) {
+  if (too_small_ || reading_)
     return;
   screen_held_ = !session_.send_unsent() || !link_.may_send(std::chrono::steady_clock::now());
   if (screen_held_)
     return;
   output_.clear();
-  const TerminalScreen shown = screen();
+  const TerminalScreen shown = screen(cells);
   painter_.paint(shown, output_);
   if (output_.empty())
     return;
@@ -238,10 +244,10 @@ void TerminalFrontEnd::tell(const std::vector<machine::ScreenLine>& news) {
     session_.write(text);
 }
 
-TerminalScreen TerminalFrontEnd::screen() {
+TerminalScreen TerminalFrontEnd::screen(const machine::TextCellView& cells) {
   if (charset_ == Charset::kCp437)
-    return AnsiArtScreenOf(*vga_);
-  return ScreenOf(*vga_, frame_number_, characters_);
+    return AnsiArtScreenOf(cells);
+  return ScreenOf(cells, characters_);
 }
 
 RealTimePacing::InputWait TerminalFrontEnd::input_wait() {

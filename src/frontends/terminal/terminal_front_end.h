@@ -118,13 +118,15 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   // Reads the terminal's size and clears it for the screen, or for the
   // message that it is too small.
   void lay_out();
+  // Draws the adapter as it stands, which no frame may have shown yet.
   void draw();
+  void draw(const machine::TextCellView& cells);
   // Points what gives the terminal back at the row below what `shown` shows.
   void leave_below(const TerminalScreen& shown);
   // With TerminalOutput::kWords: writes what the reading has to tell.
   void tell(const std::vector<machine::ScreenLine>& news);
-  // The adapter's screen as the terminal's character set shows it.
-  TerminalScreen screen();
+  // The screen `cells` show, as the terminal's character set shows it.
+  TerminalScreen screen(const machine::TextCellView& cells);
   // Waits at most `timeout` (none: for ever) for input or a signal, and takes
   // it; returns whether keys for the program came.
   bool wait_for_input(std::optional<std::chrono::milliseconds> timeout);
