@@ -2,12 +2,12 @@
 //
 // What must hold: SplitSauce gives a leading part of the file, and a record's
 // texts fit their fields (title 35, author and group 20, comment lines 64);
-// ImportAnsi gives at most 4096 rows or fails with an error that names the
+// ImportArt of ANSI gives at most 4096 rows or fails with an error that names the
 // file and a line of it, or, for a SAUCE width it refuses, no line; a file of plain bytes (no
 // escape, no 1Ah, no SAUCE) that stays within 4096 rows always imports. The record's bytes are the
 // file's tail. Every compatibility finding points at bytes of the file, with
-// a cell exactly when it has a line. ImportXBin and ImportBinaryText
-// give at most 4096 rows or fail with an error that names the file and no
+// a cell exactly when it has a line. ImportArt of XBin and of binary
+// text gives at most 4096 rows or fails with an error that names the file and no
 // place in it.
 
 #include <algorithm>
@@ -17,9 +17,8 @@
 #include <string>
 
 #include "fuzz_machine.h"
-#include "tools/importers/ansi_art.h"
 #include "tools/importers/ansi_compat.h"
-#include "tools/importers/binary_art.h"
+#include "tools/importers/art_import.h"
 #include "tools/importers/sauce.h"
 #include "tools/textart/text_art.h"
 
@@ -66,10 +65,11 @@ void CheckCompat(std::span<const std::uint8_t> bytes) {
   }
 }
 
-template <typename Import>
-void CheckCellImport(Import import) {
+void CheckCellImport(std::span<const std::uint8_t> bytes, vel3::tools::ArtFormat format) {
   try {
-    const vel3::tools::BinaryArt art = import();
+    const vel3::tools::ImportedArt art = vel3::tools::ImportArt(
+        bytes, kName, format,
+        {.wide = vel3::tools::WideArt::kCrop, .own = vel3::tools::OwnLook::kApproximate});
     Require(art.rows.size() <= kMostRows, "more than 4096 rows of cells");
   } catch (const vel3::tools::TextArtError& error) {
     Require(error.file() == kName, "a cell format's error names another file");
@@ -93,19 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(data, size);
   CheckSauce(bytes);
   CheckCompat(bytes);
-  CheckCellImport([&] {
-    return vel3::tools::ImportXBin(bytes, kName, vel3::tools::WideArt::kCrop,
-                                   vel3::tools::OwnLook::kApproximate);
-  });
-  CheckCellImport(
-      [&] { return vel3::tools::ImportBinaryText(bytes, kName, vel3::tools::WideArt::kCrop); });
+  CheckCellImport(bytes, vel3::tools::ArtFormat::kXBin);
+  CheckCellImport(bytes, vel3::tools::ArtFormat::kBinaryText);
 
   const bool plain = std::none_of(bytes.begin(), bytes.end(),
                                   [](std::uint8_t b) { return b == 0x1B || b == 0x1A; }) &&
                      !vel3::tools::SplitSauce(bytes).record && size < 80 * kMostRows / 2 &&
                      LinesOf(bytes) < static_cast<int>(kMostRows) / 2;
   try {
-    const vel3::tools::AnsiArt art = vel3::tools::ImportAnsi(bytes, kName);
+    const vel3::tools::ImportedArt art =
+        vel3::tools::ImportArt(bytes, kName, vel3::tools::ArtFormat::kAnsi);
     Require(art.rows.size() <= kMostRows, "more than 4096 rows");
     for (const vel3::tools::TextArtRow& row : art.rows)
       Require(row.size() == vel3::tools::kRowBytes, "a row is not 160 bytes");

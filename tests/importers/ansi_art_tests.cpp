@@ -12,7 +12,7 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
   return {text.begin(), text.end()};
 }
 
-AnsiArt Import(const std::string& text) {
+ImportedArt Import(const std::string& text) {
   return ImportAnsi(Bytes(text), "test.ans");
 }
 
@@ -22,7 +22,7 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-Cell CellAt(const AnsiArt& art, int column, int row) {
+Cell CellAt(const ImportedArt& art, int column, int row) {
   const TextArtRow& cells = art.rows.at(static_cast<std::size_t>(row - 1));
   return {cells[(column - 1) * 2], cells[(column - 1) * 2 + 1]};
 }
@@ -42,7 +42,7 @@ std::string Sauce(const std::string& title, int comment_lines, std::uint8_t flag
 }
 
 TEST(AnsiImport, ColoursBoldBackgroundAndBlink) {
-  const AnsiArt art = Import("\x1b[31mA\x1b[1mB\x1b[0;44;33mC\x1b[5mD\x1b[0mE\x1b[7;32mF");
+  const ImportedArt art = Import("\x1b[31mA\x1b[1mB\x1b[0;44;33mC\x1b[5mD\x1b[0mE\x1b[7;32mF");
   EXPECT_EQ(CellAt(art, 1, 1), (Cell{'A', 0x04}));
   EXPECT_EQ(CellAt(art, 2, 1), (Cell{'B', 0x0C})) << "bold is bright";
   EXPECT_EQ(CellAt(art, 3, 1), (Cell{'C', 0x16})) << "brown on blue";
@@ -53,7 +53,7 @@ TEST(AnsiImport, ColoursBoldBackgroundAndBlink) {
 }
 
 TEST(AnsiImport, CursorMovesAndPositioning) {
-  const AnsiArt art = Import("a\x1b[3Cb\x1b[3;10Hc\x1b[Ad\x1b[2De\x1b[s\x1b[5;1Hf\x1b[ug");
+  const ImportedArt art = Import("a\x1b[3Cb\x1b[3;10Hc\x1b[Ad\x1b[2De\x1b[s\x1b[5;1Hf\x1b[ug");
   EXPECT_EQ(CellAt(art, 1, 1).character, 'a');
   EXPECT_EQ(CellAt(art, 5, 1).character, 'b') << "three columns forward";
   EXPECT_EQ(CellAt(art, 10, 3).character, 'c');
@@ -64,7 +64,7 @@ TEST(AnsiImport, CursorMovesAndPositioning) {
 }
 
 TEST(AnsiImport, LineEndsTabsAndTheEndOfText) {
-  const AnsiArt art = Import(
+  const ImportedArt art = Import(
       "abc\rX\r\nline2\n\tT\r\n\x1a"
       "after the end");
   EXPECT_EQ(CellAt(art, 1, 1).character, 'X') << "CR without LF overwrites the line";
@@ -75,7 +75,7 @@ TEST(AnsiImport, LineEndsTabsAndTheEndOfText) {
 }
 
 TEST(AnsiImport, LongLinesWrapAndAFullLineThenCrLfLeavesAnEmptyRow) {
-  const AnsiArt wrapped = Import(std::string(85, 'x'));
+  const ImportedArt wrapped = Import(std::string(85, 'x'));
   ASSERT_EQ(wrapped.rows.size(), 2u);
   EXPECT_EQ(CellAt(wrapped, 80, 1).character, 'x');
   EXPECT_EQ(CellAt(wrapped, 5, 2).character, 'x');
@@ -83,12 +83,12 @@ TEST(AnsiImport, LongLinesWrapAndAFullLineThenCrLfLeavesAnEmptyRow) {
 
   // The cursor wraps as the 80th character is written, so the CR LF after it
   // ends the next, empty row, as under ANSI.SYS.
-  const AnsiArt full = Import(std::string(80, 'a') + "\r\n" + "b");
+  const ImportedArt full = Import(std::string(80, 'a') + "\r\n" + "b");
   ASSERT_EQ(full.rows.size(), 3u);
   EXPECT_EQ(CellAt(full, 1, 2).character, 0x20);
   EXPECT_EQ(CellAt(full, 1, 3).character, 'b');
 
-  const AnsiArt last = Import("top\r\n" + std::string(80, 'a') + "\r\n");
+  const ImportedArt last = Import("top\r\n" + std::string(80, 'a') + "\r\n");
   EXPECT_EQ(last.rows.size(), 2u) << "the wrap alone makes no row";
 }
 
@@ -108,7 +108,7 @@ TEST(AnsiImport, CursorForwardCarriesOnToTheNextRowAtTheMargin) {
            Case{"to the margin then back", "\x1b[80C\x1b[3DX", 1, 2},
            Case{"then CR LF", "\x1b[80C\r\nX", 1, 3},
        }) {
-    const AnsiArt art = Import(c.text);
+    const ImportedArt art = Import(c.text);
     ASSERT_EQ(art.rows.size(), static_cast<std::size_t>(c.row)) << c.name;
     EXPECT_EQ(CellAt(art, c.column, c.row).character, 'X') << c.name;
   }
@@ -160,7 +160,7 @@ TEST(AnsiImport, BrightBackgroundsAreAttributeBitSevenAndSaidSo) {
            Case{"a 24-bit bright background", "\x1b[0;255;255;85tX", 0xE7, true},
            Case{"the iCE flag alone", "X\x1a" + ice, 0x07, false},
        }) {
-    const AnsiArt art = Import(c.text);
+    const ImportedArt art = Import(c.text);
     EXPECT_EQ(CellAt(art, 1, 1).attribute, c.attribute) << c.name;
     EXPECT_EQ(art.bright_backgrounds, c.bright_backgrounds) << c.name;
   }
@@ -170,7 +170,7 @@ TEST(AnsiImport, ArtWiderThanTheScreenIsRefusedOrCroppedToItsLeftColumns) {
   const std::string wide_row = std::string(80, 'L') + std::string(52, 'R');
   const std::string text = wide_row + wide_row + "\x1b[131C!\x1a" + Sauce("", 0, 0, 132);
 
-  const AnsiArt cropped = ImportAnsi(Bytes(text), "wide.ans", WideArt::kCrop);
+  const ImportedArt cropped = ImportAnsi(Bytes(text), "wide.ans", WideArt::kCrop);
   EXPECT_EQ(cropped.width_columns, 132);
   ASSERT_EQ(cropped.rows.size(), 3u) << "rows wrap at 132 columns, not at 80";
   EXPECT_EQ(CellAt(cropped, 80, 1).character, 'L');
@@ -194,7 +194,7 @@ TEST(AnsiImport, TheSauceRecordAndItsCommentsStayOutOfTheContent) {
   std::string comments = "COMNT";
   comments += std::string("first comment").append(51, ' ');
   comments += std::string("second").append(58, ' ');
-  const AnsiArt art = Import("\x1b[1;36mhi\r\n\x1a" + comments + Sauce("Harbour lights", 2));
+  const ImportedArt art = Import("\x1b[1;36mhi\r\n\x1a" + comments + Sauce("Harbour lights", 2));
   ASSERT_TRUE(art.sauce.has_value());
   EXPECT_EQ(art.sauce->title, "Harbour lights");
   EXPECT_EQ(art.sauce->width_columns, 80);
@@ -206,7 +206,7 @@ TEST(AnsiImport, TheSauceRecordAndItsCommentsStayOutOfTheContent) {
 }
 
 TEST(AnsiImport, CodePage437BytesAndTerminalModesPassThrough) {
-  const AnsiArt art = Import("\x1b[?7h\xdb\xb0\x01\x1b[2J\x1b[1;1H\xc4");
+  const ImportedArt art = Import("\x1b[?7h\xdb\xb0\x01\x1b[2J\x1b[1;1H\xc4");
   EXPECT_EQ(CellAt(art, 1, 1).character, 0xC4) << "the clear started the picture afresh";
   EXPECT_EQ(CellAt(art, 2, 1).character, 0x20);
 }

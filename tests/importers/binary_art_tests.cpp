@@ -48,14 +48,14 @@ TEST(XBinImport, DefaultLooksImportAndOwnOnesAreApproximatedWhenAllowed) {
                     {' ', 0x07},
                     {"its own font"}},
        }) {
-    const BinaryArt art = ImportXBin(Fixture(c.fixture), c.fixture, WideArt::kRefuse, c.own);
+    const ImportedArt art = ImportXBin(Fixture(c.fixture), c.fixture, WideArt::kRefuse, c.own);
     ASSERT_EQ(art.rows.size(), c.rows) << c.fixture;
     EXPECT_EQ(CellAt(art.rows, 1, 1), c.first) << c.fixture;
     EXPECT_EQ(CellAt(art.rows, 80, static_cast<int>(c.rows)), c.last) << c.fixture;
     EXPECT_EQ(art.approximated, c.approximated) << c.fixture;
   }
-  const BinaryArt compressed = ImportXBin(Fixture("standard_palette_compressed.xb"), "c.xb",
-                                          WideArt::kRefuse, OwnLook::kRefuse);
+  const ImportedArt compressed = ImportXBin(Fixture("standard_palette_compressed.xb"), "c.xb",
+                                            WideArt::kRefuse, OwnLook::kRefuse);
   EXPECT_EQ(CellAt(compressed.rows, 4, 2), (std::pair<std::uint8_t, std::uint8_t>{'d', 0x0A}));
 }
 
@@ -93,7 +93,7 @@ TEST(BinaryTextImport, RowsOfOneHundredSixtyBytesImportAsTheyAre) {
   std::vector<std::uint8_t> bytes(2 * 160);
   for (std::size_t at = 0; at < bytes.size(); ++at)
     bytes[at] = static_cast<std::uint8_t>(at * 7);
-  const BinaryArt art = ImportBinaryText(bytes, "plain.bin", WideArt::kRefuse);
+  const ImportedArt art = ImportBinaryText(bytes, "plain.bin", WideArt::kRefuse);
   ASSERT_EQ(art.rows.size(), 2u);
   EXPECT_TRUE(std::equal(art.rows[1].begin(), art.rows[1].end(), bytes.begin() + 160));
 
@@ -111,10 +111,10 @@ TEST(BinaryTextImport, RowsOfOneHundredSixtyBytesImportAsTheyAre) {
   record[105] = 1;
   wide.insert(wide.end(), record.begin(), record.end());
   EXPECT_THROW(ImportBinaryText(wide, "wide.bin", WideArt::kRefuse), TextArtError);
-  const BinaryArt cropped = ImportBinaryText(wide, "wide.bin", WideArt::kCrop);
+  const ImportedArt cropped = ImportBinaryText(wide, "wide.bin", WideArt::kCrop);
   EXPECT_EQ(cropped.rows.size(), 1u);
   EXPECT_EQ(cropped.width_columns, 160);
-  EXPECT_TRUE(cropped.ice_colours);
+  EXPECT_TRUE(cropped.bright_backgrounds);
 }
 
 // The importers read at most 4096 rows, binary text as much as the others.

@@ -14,7 +14,7 @@
 
 #include "pack_test.h"
 #include "support/png_pixels.h"
-#include "tools/importers/ansi_art.h"
+#include "tools/importers/art_import.h"
 #include "tools/importers/text_colours.h"
 
 namespace vel3::pack_tests {
@@ -205,7 +205,7 @@ TEST_P(ReferenceRenderer, DrawsTheCellsAnsiloveDraws) {
       break;
   }
   const std::vector<tools::TextArtRow> rows =
-      tools::ImportAnsiFile(c.file, tools::WideArt::kCrop).rows;
+      tools::ImportArtFile(c.file, {.wide = tools::WideArt::kCrop}).rows;
   for (const auto& [ansilove_options, our_options] : runs) {
     const Picture reference = Ansilove(ansilove_options);
     const Picture ours = Ours(our_options);

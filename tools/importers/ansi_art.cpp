@@ -334,8 +334,8 @@ int ArtWidth(const std::optional<SauceRecord>& sauce, WideArt wide, const std::s
 
 }  // namespace
 
-AnsiArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& name, WideArt wide,
-                   const AnsiStepWatcher& watch) {
+ImportedArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& name, WideArt wide,
+                       const AnsiStepWatcher& watch) {
   SauceSplit split = SplitSauce(bytes);
   const std::span<const std::uint8_t> text = split.content;
   Canvas canvas(name, ArtWidth(split.record, wide, name));
@@ -427,22 +427,13 @@ AnsiArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& name,
       canvas.Put(byte);
     }
   }
-  AnsiArt art;
+  ImportedArt art;
   art.rows = canvas.TakeRows();
   art.width_columns = canvas.width();
   art.sauce = std::move(split.record);
   art.true_colour_sequences = interpreter.true_colour_sequences();
   art.bright_backgrounds = interpreter.bright_backgrounds();
   return art;
-}
-
-std::vector<std::uint8_t> ReadArtFile(const std::filesystem::path& path) {
-  const std::string bytes = ReadSourceFile(path);
-  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-}
-
-AnsiArt ImportAnsiFile(const std::filesystem::path& path, WideArt wide) {
-  return ImportAnsi(ReadArtFile(path), path.string(), wide);
 }
 
 }  // namespace vel3::tools

@@ -21,45 +21,14 @@
 // expects.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "tools/importers/sauce.h"
-#include "tools/textart/text_art.h"
+#include "tools/importers/art_import.h"
 
 namespace vel3::tools {
-
-// The widest art drawn (SAUCE or XBin width); anything wider is a broken
-// record rather than a picture.
-inline constexpr int kMostArtColumns = 1024;
-// The longest art read, in rows, whatever its format: sixteen times the
-// viewer's longest entry, enough for any split into entries.
-inline constexpr int kMostArtRows = 4096;
-
-// What to do with art wider than the screen's 80 columns.
-enum class WideArt {
-  kRefuse,
-  // Drawn at its own width, of which the left 80 columns are kept.
-  kCrop,
-};
-
-struct AnsiArt {
-  std::vector<TextArtRow> rows;
-  std::optional<SauceRecord> sauce;
-  // The width the art was drawn at: 80, or the SAUCE width of wider art.
-  int width_columns = kRowCells;
-  // How many 24-bit (or 256-colour) sequences were drawn in the nearest text
-  // colour.
-  int true_colour_sequences = 0;
-  // Whether a bright background was asked for (iCE colours in the SAUCE
-  // record, SGR 100-107, a 24-bit background nearest a bright colour): such
-  // cells have attribute bit 7, which the reader shows as blinking.
-  bool bright_backgrounds = false;
-};
 
 // Cells no sequence reaches: blanks in light grey on black, as on a terminal.
 inline constexpr std::uint8_t kAnsiBlankAttribute = 0x07;
@@ -91,11 +60,7 @@ using AnsiStepWatcher = std::function<void(const AnsiStep&)>;
 // of the file's text lines) of an escape sequence that cannot be read, or,
 // without a place, a SAUCE width past 80 columns that `wide` refuses.
 // `watch`, when given, sees every step before it is taken.
-AnsiArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& name,
-                   WideArt wide = WideArt::kRefuse, const AnsiStepWatcher& watch = {});
-AnsiArt ImportAnsiFile(const std::filesystem::path& path, WideArt wide = WideArt::kRefuse);
-
-// The whole file; throws TextArtError naming it when it cannot be read.
-std::vector<std::uint8_t> ReadArtFile(const std::filesystem::path& path);
+ImportedArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& name,
+                       WideArt wide = WideArt::kRefuse, const AnsiStepWatcher& watch = {});
 
 }  // namespace vel3::tools

@@ -223,22 +223,19 @@ const CompatRule& RuleOf(CompatCode code) {
 }
 
 std::vector<CompatFinding> FindCompatDifferences(std::span<const std::uint8_t> bytes,
-                                                 const std::string& name) {
+                                                 const std::string& name, ArtFormat format) {
   const SauceSplit split = SplitSauce(bytes);
   const std::optional<SauceRecord>& record = split.record;
-  const bool sauce_width = record && record->width_columns > 0;
-  const int width = record && record->width_columns > kRowCells ? record->width_columns : kRowCells;
-  DifferenceFinder finder(width, sauce_width, record && record->ice_colours());
-  ImportAnsi(bytes, name, WideArt::kCrop, [&finder](const AnsiStep& step) { finder.Take(step); });
-  std::vector<CompatFinding> findings = finder.take_findings();
-  if (record)
-    AddSauceFindings(*record, bytes.size() - kSauceRecordBytes, findings);
-  return findings;
-}
-
-std::vector<CompatFinding> FindSauceDifferences(std::span<const std::uint8_t> bytes) {
   std::vector<CompatFinding> findings;
-  if (const std::optional<SauceRecord> record = SplitSauce(bytes).record)
+  if (format == ArtFormat::kAnsi) {
+    const bool sauce_width = record && record->width_columns > 0;
+    const int width =
+        record && record->width_columns > kRowCells ? record->width_columns : kRowCells;
+    DifferenceFinder finder(width, sauce_width, record && record->ice_colours());
+    ImportAnsi(bytes, name, WideArt::kCrop, [&finder](const AnsiStep& step) { finder.Take(step); });
+    findings = finder.take_findings();
+  }
+  if (record)
     AddSauceFindings(*record, bytes.size() - kSauceRecordBytes, findings);
   return findings;
 }

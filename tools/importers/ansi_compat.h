@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/importers/art_import.h"
+
 namespace vel3::tools {
 
 enum class CompatCode {
@@ -69,13 +71,12 @@ struct CompatFinding {
 
 // The findings of one ANSI file in the order of their offsets, then those of
 // its SAUCE record. Throws TextArtError, as the importer does, naming `name`
-// for a file the importer cannot read.
+// for a file the importer cannot read. Of art stored as cells (XBin, binary
+// text), which every renderer draws alike but for what the record asks, the
+// findings of the SAUCE record alone.
 std::vector<CompatFinding> FindCompatDifferences(std::span<const std::uint8_t> bytes,
-                                                 const std::string& name);
-
-// The findings of the SAUCE record alone, for art stored as cells (XBin,
-// binary text), which every renderer draws alike but for what the record asks.
-std::vector<CompatFinding> FindSauceDifferences(std::span<const std::uint8_t> bytes);
+                                                 const std::string& name,
+                                                 ArtFormat format = ArtFormat::kAnsi);
 
 // "full-row-crlf at byte 162 (row 1, column 80)", then, unless `brief`, the
 // rule: the construct, what vel3 and the others do, and how to agree. The

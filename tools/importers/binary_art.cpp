@@ -134,8 +134,8 @@ bool IsStandardFont(std::span<const std::uint8_t> font, int glyph_bytes) {
 
 }  // namespace
 
-BinaryArt ImportXBin(std::span<const std::uint8_t> bytes, const std::string& name, WideArt wide,
-                     OwnLook own) {
+ImportedArt ImportXBin(std::span<const std::uint8_t> bytes, const std::string& name, WideArt wide,
+                       OwnLook own) {
   SauceSplit split = SplitSauce(bytes);
   const std::span<const std::uint8_t> data = split.content;
   if (data.size() < kXBinHeaderBytes ||
@@ -150,9 +150,9 @@ BinaryArt ImportXBin(std::span<const std::uint8_t> bytes, const std::string& nam
   if (height < 1 || height > kMostArtRows)
     Fail(name, "its header gives a height of " + std::to_string(height) + " rows");
 
-  BinaryArt art;
+  ImportedArt art;
   art.width_columns = width;
-  art.ice_colours = (flags & kNonBlink) != 0;
+  art.bright_backgrounds = (flags & kNonBlink) != 0;
   std::size_t at = kXBinHeaderBytes;
   std::optional<std::array<std::uint8_t, 16>> nearest;
   if (flags & kHasPalette) {
@@ -200,19 +200,19 @@ BinaryArt ImportXBin(std::span<const std::uint8_t> bytes, const std::string& nam
   }
   art.rows = RowsOf(cells, width, height);
   if (nearest)
-    MapColours(art.rows, *nearest, art.ice_colours);
+    MapColours(art.rows, *nearest, art.bright_backgrounds);
   art.sauce = std::move(split.record);
   return art;
 }
 
-BinaryArt ImportBinaryText(std::span<const std::uint8_t> bytes, const std::string& name,
-                           WideArt wide) {
+ImportedArt ImportBinaryText(std::span<const std::uint8_t> bytes, const std::string& name,
+                             WideArt wide) {
   SauceSplit split = SplitSauce(bytes);
   std::span<const std::uint8_t> cells = split.content;
   // A 1Ah ends the cells when a SAUCE record follows them.
   if (split.record && !cells.empty() && cells.back() == 0x1A && cells.size() % 2 == 1)
     cells = cells.first(cells.size() - 1);
-  BinaryArt art;
+  ImportedArt art;
   if (split.record && split.record->data_type == kSauceBinaryText && split.record->file_type > 0)
     art.width_columns = split.record->file_type * 2;
   CheckWidth(art.width_columns, wide, name);
@@ -227,7 +227,7 @@ BinaryArt ImportBinaryText(std::span<const std::uint8_t> bytes, const std::strin
                    std::to_string(kMostArtRows) + " read");
   }
   art.rows = RowsOf(cells, art.width_columns, static_cast<int>(rows));
-  art.ice_colours = split.record && split.record->ice_colours();
+  art.bright_backgrounds = split.record && split.record->ice_colours();
   art.sauce = std::move(split.record);
   return art;
 }

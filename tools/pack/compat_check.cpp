@@ -4,8 +4,8 @@
 #include <array>
 #include <map>
 
-#include "tools/importers/ansi_art.h"
 #include "tools/importers/ansi_compat.h"
+#include "tools/importers/art_import.h"
 #include "tools/pack/content_source.h"
 #include "tools/pack/manifest.h"
 
@@ -17,9 +17,16 @@ namespace fs = std::filesystem;
 // ANSI art, and the cell formats whose SAUCE record may ask what the reader
 // does not do.
 bool IsSceneArt(const fs::path& path) {
-  const std::optional<ContentKind> kind = ContentKindOf(path);
-  return kind == ContentKind::kAnsi || kind == ContentKind::kXBin ||
-         kind == ContentKind::kContentFile;
+  const std::optional<ArtFormat> format = ArtFormatOf(path);
+  return format && format != ArtFormat::kTextArt;
+}
+
+// Art stored as cells has only its SAUCE record looked at; any other file is
+// read as ANSI art.
+ArtFormat CompatFormatOf(const fs::path& path) {
+  const std::optional<ArtFormat> format = ArtFormatOf(path);
+  return format == ArtFormat::kXBin || format == ArtFormat::kBinaryText ? *format
+                                                                        : ArtFormat::kAnsi;
 }
 
 std::vector<fs::path> ManifestArtSources(const fs::path& folder, Findings& findings) {
@@ -88,10 +95,7 @@ bool AddCompatFindings(const fs::path& file, Findings& findings) {
   std::vector<CompatFinding> found;
   try {
     const std::vector<std::uint8_t> bytes = ReadArtFile(file);
-    const std::optional<ContentKind> kind = ContentKindOf(file);
-    found = kind == ContentKind::kXBin || kind == ContentKind::kContentFile
-                ? FindSauceDifferences(bytes)
-                : FindCompatDifferences(bytes, file.string());
+    found = FindCompatDifferences(bytes, file.string(), CompatFormatOf(file));
   } catch (const TextArtError& fault) {
     findings.error(fault.file(), fault.line(), fault.column(),
                    "cannot be looked at as ANSI art: " + fault.message());

@@ -10,24 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/importers/ansi_art.h"
-#include "tools/importers/binary_art.h"
-#include "tools/textart/text_art.h"
+#include "tools/importers/art_import.h"
 
 namespace vel3::tools {
-
-enum class ContentKind { kTextArt, kAnsi, kXBin, kContentFile };
-
-// By the name's extension, without regard to case: .txt, .ans, .xb, and .bin
-// for binary text, which is what a content file itself is. nullopt for
-// anything else.
-std::optional<ContentKind> ContentKindOf(const std::filesystem::path& path);
-
-// What a source's manifest entry allows.
-struct SourceOptions {
-  WideArt wide = WideArt::kRefuse;
-  OwnLook own = OwnLook::kRefuse;
-};
 
 struct ContentSource {
   std::vector<TextArtRow> rows;
@@ -42,9 +27,11 @@ struct ContentSource {
   std::optional<SauceRecord> sauce;
 };
 
-// The rows of a .txt, .ans, .xb or .bin source; throws TextArtError naming the
-// file and, where the converter has one, the line and column.
-ContentSource ConvertContentSource(const std::filesystem::path& path, SourceOptions options = {});
+// The rows of a .txt, .ans, .xb or .bin source (the formats of ArtFormatOf);
+// throws TextArtError naming the file and, where the converter has one, the
+// line and column.
+ContentSource ConvertContentSource(const std::filesystem::path& path,
+                                   const ImportOptions& options = {});
 
 // How many cells of content bytes (character, attribute, ...) have attribute
 // bit 7, which blinks in the reader.

@@ -224,7 +224,7 @@ class IssuePacker {
   std::optional<ContentSource> Convert(const ManifestEntry& entry) {
     const ManifestText& source = *entry.source;
     const fs::path path = source_folder_ / source.text;
-    if (!ContentKindOf(path)) {
+    if (!ArtFormatOf(path)) {
       Error(source.place, "\"" + source.text +
                               "\" is neither text art (.txt), ANSI art (.ans), XBin (.xb) nor "
                               "binary text (.bin)");

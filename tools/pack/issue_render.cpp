@@ -147,9 +147,10 @@ std::vector<TextArtRow> ContentFileRows(const fs::path& path, Findings& findings
 }
 
 std::vector<TextArtRow> RenderableRows(const fs::path& file, Findings& findings) {
-  if (ContentKindOf(file) == ContentKind::kContentFile)
+  const std::optional<ArtFormat> format = ArtFormatOf(file);
+  if (format == ArtFormat::kBinaryText)
     return ContentFileRows(file, findings);
-  if (!ContentKindOf(file)) {
+  if (!format) {
     throw TextArtError(
         file.string(), 0, 0,
         "draws content files and binary text (.bin), text art (.txt), ANSI art (.ans) and "
