@@ -11,24 +11,55 @@
 namespace vel3::tools {
 namespace {
 
-struct FormatName {
-  std::string_view extension;
-  ArtFormat format;
-};
+using Reader = ImportedArt (*)(std::span<const std::uint8_t> bytes, const std::string& name,
+                               const ImportOptions& options);
 
-constexpr std::array<FormatName, 4> kFormatNames{{
-    {".txt", ArtFormat::kTextArt},
-    {".ans", ArtFormat::kAnsi},
-    {".xb", ArtFormat::kXBin},
-    {".bin", ArtFormat::kBinaryText},
-}};
-
-ImportedArt ImportTextArt(std::span<const std::uint8_t> bytes, const std::string& name) {
+ImportedArt ReadTextArt(std::span<const std::uint8_t> bytes, const std::string& name,
+                        const ImportOptions&) {
   ImportedArt art;
   art.rows = ConvertTextArt(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
   return art;
 }
+
+ImportedArt ReadAnsi(std::span<const std::uint8_t> bytes, const std::string& name,
+                     const ImportOptions& options) {
+  return ImportAnsi(bytes, name, options.wide);
+}
+
+ImportedArt ReadXBin(std::span<const std::uint8_t> bytes, const std::string& name,
+                     const ImportOptions& options) {
+  return ImportXBin(bytes, name, options.wide, options.own);
+}
+
+ImportedArt ReadBinaryText(std::span<const std::uint8_t> bytes, const std::string& name,
+                           const ImportOptions& options) {
+  return ImportBinaryText(bytes, name, options.wide);
+}
+
+// Every format: the extension that names it and its reader, in the order of
+// ArtFormat, which indexes the table.
+struct Format {
+  ArtFormat format;
+  std::string_view extension;
+  Reader read;
+};
+
+constexpr std::array<Format, 4> kFormats{{
+    {ArtFormat::kTextArt, ".txt", ReadTextArt},
+    {ArtFormat::kAnsi, ".ans", ReadAnsi},
+    {ArtFormat::kXBin, ".xb", ReadXBin},
+    {ArtFormat::kBinaryText, ".bin", ReadBinaryText},
+}};
+
+constexpr bool InFormatOrder() {
+  for (std::size_t at = 0; at < kFormats.size(); ++at) {
+    if (static_cast<std::size_t>(kFormats[at].format) != at)
+      return false;
+  }
+  return true;
+}
+static_assert(InFormatOrder());
 
 }  // namespace
 
@@ -36,26 +67,16 @@ std::optional<ArtFormat> ArtFormatOf(const std::filesystem::path& path) {
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  for (const FormatName& name : kFormatNames) {
-    if (extension == name.extension)
-      return name.format;
+  for (const Format& format : kFormats) {
+    if (extension == format.extension)
+      return format.format;
   }
   return std::nullopt;
 }
 
 ImportedArt ImportArt(std::span<const std::uint8_t> bytes, const std::string& name,
                       ArtFormat format, const ImportOptions& options) {
-  switch (format) {
-    case ArtFormat::kTextArt:
-      return ImportTextArt(bytes, name);
-    case ArtFormat::kAnsi:
-      return ImportAnsi(bytes, name, options.wide);
-    case ArtFormat::kXBin:
-      return ImportXBin(bytes, name, options.wide, options.own);
-    case ArtFormat::kBinaryText:
-      return ImportBinaryText(bytes, name, options.wide);
-  }
-  throw TextArtError(name, 0, 0, "it is of no art format");
+  return kFormats[static_cast<std::size_t>(format)].read(bytes, name, options);
 }
 
 ImportedArt ImportArtFile(const std::filesystem::path& path, const ImportOptions& options) {
