@@ -22,7 +22,7 @@ void SetCursorShape(std::uint8_t start_line, std::uint8_t end_line) {
 // both characters are consumed, so a failed code never shows on screen.
 void WritePiped(Str255 s) {
   int i = 1;
-  while (i <= s.Length()) {
+  while (i <= s.length()) {
     if (s[i] == kColourCodeMark) {
       const NumberReading code = ParseNumber(CopyStr(s, i + 1, 2));
       if (code.error_position == 0) {
@@ -41,7 +41,7 @@ void WritePiped(Str255 s) {
 }
 
 void WriteCentered(Str255 s, std::uint8_t row) {
-  const int column = 38 - s.Length() / 2;
+  const int column = 38 - s.length() / 2;
   GotoCell(static_cast<std::int8_t>(column), static_cast<std::int8_t>(row));
   WriteString(s);
   EndLine();
@@ -54,7 +54,7 @@ void FlushKeys() {
 void Marquee(std::int16_t x1, std::int16_t x2, std::int16_t row, Str255 s) {
   const int width = x2 - x1 + 1;
   // A string never grows past 255 characters, so a wider band stays short.
-  while (s.Length() < width && s.Length() < Str255::kCapacity)
+  while (s.length() < width && s.length() < Str255::kCapacity)
     s = ConcatStr(s, " ");
   while (!KeyWaiting()) {
     GotoCell(static_cast<std::int8_t>(x1), static_cast<std::int8_t>(row));
@@ -66,14 +66,14 @@ void Marquee(std::int16_t x1, std::int16_t x2, std::int16_t row, Str255 s) {
 }
 
 Str255 RotateRight(Str255 s) {
-  const int length = s.Length();
+  const int length = s.length();
   if (length == 0)
     return s;
   return ConcatStr(CopyStr(s, length, 1), CopyStr(s, 1, length - 1));
 }
 
 Str255 RotateLeft(Str255 s) {
-  const int length = s.Length();
+  const int length = s.length();
   if (length == 0)
     return s;
   return ConcatStr(CopyStr(s, 2, length - 1), CopyStr(s, 1, 1));

@@ -32,7 +32,7 @@ class BiosDataArea {
   static constexpr std::uint32_t kBaseAddress = 0x400;
   static constexpr std::uint32_t kSize = 0x100;
 
-  static bool contains(std::uint32_t address) {
+  static bool Contains(std::uint32_t address) {
     return address >= kBaseAddress && address < kBaseAddress + kSize;
   }
 

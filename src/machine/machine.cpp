@@ -124,7 +124,7 @@ std::uint8_t Machine::read8(std::uint32_t address) {
     state_->charge(state_->costs.video_memory_byte_ns);
     return value;
   }
-  if (BiosDataArea::contains(address)) {
+  if (BiosDataArea::Contains(address)) {
     return state_->data_area.read8(
         static_cast<std::uint16_t>(address - BiosDataArea::kBaseAddress));
   }
@@ -135,7 +135,7 @@ void Machine::write8(std::uint32_t address, std::uint8_t value) {
   if (address >= kAdapterWindowStart && address < kAdapterWindowEnd) {
     state_->vga.write_memory(address, value, state_->now);
     state_->charge(state_->costs.video_memory_byte_ns);
-  } else if (BiosDataArea::contains(address)) {
+  } else if (BiosDataArea::Contains(address)) {
     state_->data_area.write8(static_cast<std::uint16_t>(address - BiosDataArea::kBaseAddress),
                              value);
   }

@@ -15,19 +15,19 @@ namespace {
 // pending result.
 std::uint16_t ReadAvailable(BlockFile& f, std::uint8_t* destination, std::uint16_t count) {
   if (f.state != FileState::kOpen) {
-    SetIoResult(kIoFileNotOpen, f.name.Text(), IoOperation::kRead);
+    SetIoResult(kIoFileNotOpen, f.name.text(), IoOperation::kRead);
     return 0;
   }
   std::uint16_t bytes_read = 0;
   const machine::DosError error =
       CurrentMachine().dos_read(f.handle, destination, count, bytes_read);
-  SetIoResult(static_cast<std::uint16_t>(error), f.name.Text(), IoOperation::kRead);
+  SetIoResult(static_cast<std::uint16_t>(error), f.name.text(), IoOperation::kRead);
   return bytes_read;
 }
 
 void NoteShortRead(BlockFile& f, std::uint32_t bytes_read, std::uint16_t n) {
   if (bytes_read < n)
-    SetIoResult(kIoShortBlockRead, f.name.Text(), IoOperation::kRead);
+    SetIoResult(kIoShortBlockRead, f.name.text(), IoOperation::kRead);
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ bool BlockEof(BlockFile& f) {
   if (IoResultPending())
     return true;
   if (f.state != FileState::kOpen) {
-    SetIoResult(kIoFileNotOpen, f.name.Text(), IoOperation::kRead);
+    SetIoResult(kIoFileNotOpen, f.name.text(), IoOperation::kRead);
     return true;
   }
   machine::Machine& machine = CurrentMachine();
@@ -79,7 +79,7 @@ bool BlockEof(BlockFile& f) {
   if (error == machine::DosError::kNone)
     error = machine.dos_file_size(f.handle, size);
   if (error != machine::DosError::kNone) {
-    SetIoResult(static_cast<std::uint16_t>(error), f.name.Text(), IoOperation::kRead);
+    SetIoResult(static_cast<std::uint16_t>(error), f.name.text(), IoOperation::kRead);
     return true;
   }
   return position >= size;

@@ -82,7 +82,7 @@ void WriteBytes(const std::uint8_t* bytes, std::size_t count) {
 }
 
 void WriteString(Str255 s) {
-  WriteBytes(s.Bytes(), s.Length());
+  WriteBytes(s.bytes(), s.length());
 }
 
 void WriteChar(std::uint8_t c) {

@@ -44,7 +44,7 @@ bool IoResultPending() {
 }
 
 IoFailure PendingIoFailure() {
-  return IoFailure{Pending.code, Pending.file_name.Text(), Pending.operation};
+  return IoFailure{Pending.code, Pending.file_name.text(), Pending.operation};
 }
 
 }  // namespace vel3::platform

@@ -14,20 +14,20 @@ void MoveBytes(const void* source, VideoPointer destination, std::uint16_t n) {
   machine::Machine& machine = CurrentMachine();
   const auto* bytes = static_cast<const std::uint8_t*>(source);
   for (std::uint32_t i = 0; i < n; ++i)
-    machine.write8(destination.LinearAddress() + i, bytes[i]);
+    machine.write8(destination.linear_address() + i, bytes[i]);
 }
 
 void MoveBytes(VideoPointer source, void* destination, std::uint16_t n) {
   machine::Machine& machine = CurrentMachine();
   auto* bytes = static_cast<std::uint8_t*>(destination);
   for (std::uint32_t i = 0; i < n; ++i)
-    bytes[i] = machine.read8(source.LinearAddress() + i);
+    bytes[i] = machine.read8(source.linear_address() + i);
 }
 
 void MoveBytes(VideoPointer source, VideoPointer destination, std::uint16_t n) {
   machine::Machine& machine = CurrentMachine();
-  const std::uint32_t from = source.LinearAddress();
-  const std::uint32_t to = destination.LinearAddress();
+  const std::uint32_t from = source.linear_address();
+  const std::uint32_t to = destination.linear_address();
   // Copying away from the overlap, downward when the destination lies above
   // the source, gives every byte as it was before the move.
   if (to > from) {

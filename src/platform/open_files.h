@@ -24,9 +24,9 @@ template <class File>
 void BindAndOpen(File& f, Str255 name) {
   f.name = name;
   f.state = FileState::kClosed;
-  const machine::DosError error = OpenFileForReading(f.name.Text(), f.handle);
+  const machine::DosError error = OpenFileForReading(f.name.text(), f.handle);
   if (error != machine::DosError::kNone) {
-    SetIoResult(static_cast<std::uint16_t>(error), f.name.Text(), IoOperation::kOpen);
+    SetIoResult(static_cast<std::uint16_t>(error), f.name.text(), IoOperation::kOpen);
     return;
   }
   f.state = FileState::kOpen;
@@ -36,11 +36,11 @@ void BindAndOpen(File& f, Str255 name) {
 template <class File>
 void CloseBound(File& f) {
   if (f.state != FileState::kOpen) {
-    SetIoResult(kIoFileNotOpen, f.name.Text(), IoOperation::kClose);
+    SetIoResult(kIoFileNotOpen, f.name.text(), IoOperation::kClose);
     return;
   }
   f.state = FileState::kClosed;
-  SetIoResult(static_cast<std::uint16_t>(CloseFile(f.handle)), f.name.Text(), IoOperation::kClose);
+  SetIoResult(static_cast<std::uint16_t>(CloseFile(f.handle)), f.name.text(), IoOperation::kClose);
 }
 
 }  // namespace vel3::platform

@@ -23,7 +23,7 @@ NumberReading Failure(int position) {
 }  // namespace
 
 NumberReading ParseNumber(Str255 s) {
-  const int length = s.Length();
+  const int length = s.length();
   int i = 1;
   while (i <= length && s[i] == ' ')
     ++i;

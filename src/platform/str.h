@@ -23,21 +23,21 @@ class Str {
   constexpr Str() = default;
   // From a literal or any run of bytes (embedded control bytes are kept).
   constexpr Str(const char* text) : Str(std::string_view(text)) {}
-  constexpr Str(std::string_view text) { Assign(text); }
+  constexpr Str(std::string_view text) { assign(text); }
   // From a string of another capacity; a longer one is cut.
   template <std::size_t M>
   constexpr Str(const Str<M>& other) {
-    Assign(other.Bytes(), other.Length());
+    assign(other.bytes(), other.length());
   }
   template <std::size_t M>
   constexpr Str& operator=(const Str<M>& other) {
-    Assign(other.Bytes(), other.Length());
+    assign(other.bytes(), other.length());
     return *this;
   }
 
-  constexpr std::uint8_t Length() const { return length_; }
+  constexpr std::uint8_t length() const { return length_; }
   // Shortens the string, or lengthens it over the bytes already stored there.
-  constexpr void SetLength(std::size_t length) {
+  constexpr void set_length(std::size_t length) {
     length_ = static_cast<std::uint8_t>(std::min(length, N));
   }
 
@@ -45,19 +45,19 @@ class Str {
   constexpr std::uint8_t& operator[](std::size_t position) { return chars_[position - 1]; }
   constexpr std::uint8_t operator[](std::size_t position) const { return chars_[position - 1]; }
 
-  constexpr const std::uint8_t* Bytes() const { return chars_.data(); }
-  constexpr std::uint8_t* Bytes() { return chars_.data(); }
-  std::string_view Text() const {
+  constexpr const std::uint8_t* bytes() const { return chars_.data(); }
+  constexpr std::uint8_t* bytes() { return chars_.data(); }
+  std::string_view text() const {
     return std::string_view(reinterpret_cast<const char*>(chars_.data()), length_);
   }
 
  private:
-  constexpr void Assign(std::string_view text) {
+  constexpr void assign(std::string_view text) {
     length_ = static_cast<std::uint8_t>(std::min(text.size(), N));
     for (std::size_t i = 0; i < length_; ++i)
       chars_[i] = static_cast<std::uint8_t>(text[i]);
   }
-  constexpr void Assign(const std::uint8_t* bytes, std::size_t length) {
+  constexpr void assign(const std::uint8_t* bytes, std::size_t length) {
     length_ = static_cast<std::uint8_t>(std::min(length, N));
     for (std::size_t i = 0; i < length_; ++i)
       chars_[i] = bytes[i];

@@ -21,14 +21,14 @@ bool BufferHasBytes(TextFile& f) {
   if (f.position < f.end)
     return true;
   if (f.state != FileState::kOpen) {
-    SetIoResult(kIoFileNotOpen, f.name.Text(), IoOperation::kRead);
+    SetIoResult(kIoFileNotOpen, f.name.text(), IoOperation::kRead);
     return false;
   }
   std::uint16_t bytes_read = 0;
   const machine::DosError error =
       CurrentMachine().dos_read(f.handle, f.buffer.data(), TextFile::kBufferBytes, bytes_read);
   if (error != machine::DosError::kNone) {
-    SetIoResult(static_cast<std::uint16_t>(error), f.name.Text(), IoOperation::kRead);
+    SetIoResult(static_cast<std::uint16_t>(error), f.name.text(), IoOperation::kRead);
     return false;
   }
   f.position = 0;
@@ -79,15 +79,15 @@ std::int32_t ReadInteger(TextFile& f) {
   Str<kMaxTokenBytes> token;
   std::uint8_t length = 0;
   while (length < kMaxTokenBytes && (byte = PeekByte(f)) > kBlank) {
-    token.Bytes()[length++] = static_cast<std::uint8_t>(byte);
+    token.bytes()[length++] = static_cast<std::uint8_t>(byte);
     TakeByte(f);
   }
-  token.SetLength(length);
+  token.set_length(length);
   if (length == 0)
     return 0;
   const NumberReading reading = ParseNumber(token);
   if (reading.error_position != 0) {
-    SetIoResult(kIoInvalidNumber, f.name.Text(), IoOperation::kReadNumber);
+    SetIoResult(kIoInvalidNumber, f.name.text(), IoOperation::kReadNumber);
     return 0;
   }
   return reading.value;

@@ -36,7 +36,7 @@ void OpenText(TextFile& f, Str255 name);
 std::uint8_t ReadLineBytes(TextFile& f, std::uint8_t* destination, std::uint8_t capacity);
 template <std::size_t N>
 void ReadLine(TextFile& f, Str<N>& s, std::size_t capacity = N) {
-  s.SetLength(ReadLineBytes(f, s.Bytes(), static_cast<std::uint8_t>(capacity < N ? capacity : N)));
+  s.set_length(ReadLineBytes(f, s.bytes(), static_cast<std::uint8_t>(capacity < N ? capacity : N)));
 }
 
 // Passes blanks and line ends (bytes up to 20h), reads a token of at most 32

@@ -21,9 +21,9 @@ class VideoPointer {
 
   constexpr explicit VideoPointer(std::uint32_t offset) : offset_(offset) {}
 
-  constexpr std::uint32_t Offset() const { return offset_; }
+  constexpr std::uint32_t offset() const { return offset_; }
   // The real-mode linear address of the byte this points at.
-  constexpr std::uint32_t LinearAddress() const { return kSegment * 16u + offset_; }
+  constexpr std::uint32_t linear_address() const { return kSegment * 16u + offset_; }
 
   constexpr VideoPointer operator+(std::uint32_t bytes) const {
     return VideoPointer(offset_ + bytes);
@@ -51,7 +51,7 @@ class VideoByte {
 };
 
 inline VideoByte VideoPointer::operator[](std::uint32_t index) const {
-  return VideoByte(LinearAddress() + index);
+  return VideoByte(linear_address() + index);
 }
 
 // The start of the buffer: page 0, where text and pictures go.

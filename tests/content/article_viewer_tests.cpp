@@ -161,7 +161,7 @@ TEST_F(ArticleViewer, ShowsOnlyTheFrameWhenTheFileDoesNotOpen) {
   for (const Case& c : {Case{"arti", 13}, Case{"arti", 0}, Case{"Arti", 2}, Case{"zzz", 1}}) {
     const RunOutcome outcome = View("PgDn", 40, c.key, c.item);
     EXPECT_TRUE(outcome.script_used_up) << c.key << " " << int{c.item};
-    EXPECT_EQ(ViewerState.ArticleName.Text(), "C:\\Velmora\\Vel3\\Dat\\Ulkan.Bin");
+    EXPECT_EQ(ViewerState.ArticleName.text(), "C:\\Velmora\\Vel3\\Dat\\Ulkan.Bin");
     EXPECT_EQ(ViewerState.TopRow, 16);
     EXPECT_EQ(Percent(), " 80%");
     ExpectFrameCells(9, 25);
@@ -192,7 +192,7 @@ TEST_F(ArticleViewer, PicksTheContentFileBySectionKeyAndItem) {
   for (const Case& c : cases) {
     folder_.Write(c.name, ContentFile(20));
     View("", 20, c.key, c.item);
-    EXPECT_EQ(ViewerState.ArticleName.Text(), c.name);
+    EXPECT_EQ(ViewerState.ArticleName.text(), c.name);
     EXPECT_TRUE(ShowsContentRow(24, 15)) << c.name;
     std::filesystem::remove(folder_.path() / c.name);
   }

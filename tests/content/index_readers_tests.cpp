@@ -37,8 +37,8 @@ class IndexReaders : public ::testing::Test {
     });
   }
   void ExpectEntry(std::string_view title, std::string_view author, int lines) {
-    EXPECT_EQ(MagState.EntryTitle.Text(), title);
-    EXPECT_EQ(MagState.EntryAuthor.Text(), author);
+    EXPECT_EQ(MagState.EntryTitle.text(), title);
+    EXPECT_EQ(MagState.EntryAuthor.text(), author);
     EXPECT_EQ(MagState.EntryLines, lines);
   }
 
@@ -50,12 +50,12 @@ TEST_F(IndexReaders, ReadTheWorkedExample) {
 
   EXPECT_EQ(LoadSection("intro", 3).exit_code, 0);
   EXPECT_EQ(MagState.EntryLines, 2);
-  EXPECT_EQ(MagState.Titles[1].Text(), "Welcome aboard");
-  EXPECT_EQ(MagState.Descriptions[1].Text(), "what this issue holds");
-  EXPECT_EQ(MagState.Titles[2].Text(), "Staff");
-  EXPECT_EQ(MagState.Descriptions[2].Text(), "who made this issue");
-  EXPECT_EQ(MagState.Titles[3].Text(), "earlier title");
-  EXPECT_EQ(MagState.Descriptions[3].Text(), "earlier description");
+  EXPECT_EQ(MagState.Titles[1].text(), "Welcome aboard");
+  EXPECT_EQ(MagState.Descriptions[1].text(), "what this issue holds");
+  EXPECT_EQ(MagState.Titles[2].text(), "Staff");
+  EXPECT_EQ(MagState.Descriptions[2].text(), "who made this issue");
+  EXPECT_EQ(MagState.Titles[3].text(), "earlier title");
+  EXPECT_EQ(MagState.Descriptions[3].text(), "earlier description");
 
   EXPECT_EQ(LoadEntry("intro", 2).exit_code, 0);
   ExpectEntry("Staff", "the editor", 17);
@@ -72,8 +72,8 @@ TEST_F(IndexReaders, SlotsStartEmptyBeforeAnySectionFillsThem) {
     MagState.SectionTotal = 3;
     content::LoadSection();
   });
-  EXPECT_EQ(MagState.Titles[3].Length(), 0);
-  EXPECT_EQ(MagState.Descriptions[3].Length(), 0);
+  EXPECT_EQ(MagState.Titles[3].length(), 0);
+  EXPECT_EQ(MagState.Descriptions[3].length(), 0);
 }
 
 TEST_F(IndexReaders, StopAfterTheDescriptionOfTheLastEntryTheListOffers) {
@@ -81,8 +81,8 @@ TEST_F(IndexReaders, StopAfterTheDescriptionOfTheLastEntryTheListOffers) {
       "intro", {{"T1", "A1", "D1", "1"}, {"T2", "A2", "D2", "2"}, {"T3", "A3", "D3", "3"}}));
   LoadSection("intro", 2);
   EXPECT_EQ(MagState.EntryLines, 2);
-  EXPECT_EQ(MagState.Titles[2].Text(), "T2");
-  EXPECT_EQ(MagState.Titles[3].Text(), "earlier title");
+  EXPECT_EQ(MagState.Titles[2].text(), "T2");
+  EXPECT_EQ(MagState.Titles[3].text(), "earlier title");
 }
 
 // A total outside 1-20 is never passed; were it, the list would still fill
@@ -96,7 +96,7 @@ TEST_F(IndexReaders, FillNoSlotPastTheTablesEnd) {
   for (const int total : {0, 21, -1}) {
     EXPECT_EQ(LoadSection("intro", total).exit_code, 0) << total;
     EXPECT_EQ(MagState.EntryLines, 20) << total;
-    EXPECT_EQ(MagState.Titles[20].Text(), "T20") << total;
+    EXPECT_EQ(MagState.Titles[20].text(), "T20") << total;
   }
 }
 
@@ -146,8 +146,8 @@ TEST_F(IndexReaders, PartWaysWhereTheListAndTheEntryCountReadDifferently) {
     folder_.WriteIndex(c.index);
     EXPECT_EQ(LoadSection("intro", 3).exit_code, 0) << c.name;
     EXPECT_EQ(MagState.EntryLines, c.listed) << c.name;
-    EXPECT_EQ(MagState.Titles[c.listed].Text(), c.last_listed_title) << c.name;
-    EXPECT_EQ(MagState.Titles[3].Text(), "earlier title") << c.name;
+    EXPECT_EQ(MagState.Titles[c.listed].text(), c.last_listed_title) << c.name;
+    EXPECT_EQ(MagState.Titles[3].text(), "earlier title") << c.name;
     EXPECT_EQ(LoadEntry("intro", c.selected).exit_code, 0) << c.name;
     ExpectEntry(c.entry.title, c.entry.author, std::stoi(c.entry.length));
   }
@@ -168,8 +168,8 @@ TEST_F(IndexReaders, CutLongTitlesAuthorsAndDescriptions) {
   const std::string description(100, 'd');
   folder_.WriteIndex(Section("intro", {{title, author, description, "3"}}));
   LoadSection("intro", 3);
-  EXPECT_EQ(MagState.Titles[1].Text(), title.substr(0, 30));
-  EXPECT_EQ(MagState.Descriptions[1].Text(), description.substr(0, 78));
+  EXPECT_EQ(MagState.Titles[1].text(), title.substr(0, 30));
+  EXPECT_EQ(MagState.Descriptions[1].text(), description.substr(0, 78));
   LoadEntry("intro", 1);
   ExpectEntry(title.substr(0, 30), author.substr(0, 30), 3);
 }
@@ -224,7 +224,7 @@ TEST_F(IndexReaders, FindNothingWhereNoLineEqualsTheKey) {
     folder_.WriteIndex(c.index);
     EXPECT_EQ(LoadSection("intro", 3).exit_code, 0) << c.name;
     EXPECT_EQ(MagState.EntryLines, 0) << c.name;
-    EXPECT_EQ(MagState.Titles[1].Length(), 0) << c.name;
+    EXPECT_EQ(MagState.Titles[1].length(), 0) << c.name;
     EXPECT_EQ(LoadEntry("intro", 1).exit_code, 0) << c.name;
     ExpectEntry("", "", 0);
   }
@@ -243,7 +243,7 @@ TEST_F(IndexReaders, TakeALoneCrAsALineEnd) {
   folder_.WriteIndex("intro\r" + std::string(kMarker) + "\rT1\rA1\rD1\r4\rEOS\r");
   LoadSection("intro", 3);
   EXPECT_EQ(MagState.EntryLines, 1);
-  EXPECT_EQ(MagState.Titles[1].Text(), "T1");
+  EXPECT_EQ(MagState.Titles[1].text(), "T1");
   LoadEntry("intro", 1);
   ExpectEntry("T1", "A1", 4);
 }

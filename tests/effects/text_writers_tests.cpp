@@ -83,13 +83,13 @@ TEST_F(TextWritersTest, GotoCellClampsToTheScreenAndRow28) {
 }
 
 TEST_F(TextWritersTest, RotationsMoveOneCharacterAndKeepTheLength) {
-  EXPECT_EQ(RotateRight("abc").Text(), "cab");
-  EXPECT_EQ(RotateLeft("abc").Text(), "bca");
-  EXPECT_EQ(RotateRight("").Text(), "");
-  EXPECT_EQ(RotateLeft("").Text(), "");
+  EXPECT_EQ(RotateRight("abc").text(), "cab");
+  EXPECT_EQ(RotateLeft("abc").text(), "bca");
+  EXPECT_EQ(RotateRight("").text(), "");
+  EXPECT_EQ(RotateLeft("").text(), "");
   const std::string long_text = "z" + std::string(253, 'm') + "a";
-  EXPECT_EQ(RotateRight(std::string_view(long_text)).Text(), "a" + long_text.substr(0, 254));
-  EXPECT_EQ(RotateLeft(std::string_view(long_text)).Text(), long_text.substr(1) + "z");
+  EXPECT_EQ(RotateRight(std::string_view(long_text)).text(), "a" + long_text.substr(0, 254));
+  EXPECT_EQ(RotateLeft(std::string_view(long_text)).text(), long_text.substr(1) + "z");
 }
 
 TEST_F(TextWritersTest, CursorShapes) {

@@ -41,7 +41,7 @@ constexpr std::uint8_t kNoFile = 4;
 constexpr std::uint8_t kFilledTables = 8;
 
 std::string Text(const auto& s) {
-  return std::string(s.Text());
+  return std::string(s.text());
 }
 
 std::string SlotFiller(int slot) {
@@ -50,7 +50,7 @@ std::string SlotFiller(int slot) {
 
 template <class S>
 void RequireWithinCapacity(const S& s, const char* what) {
-  Require(s.Length() <= S::kCapacity,
+  Require(s.length() <= S::kCapacity,
           [&] { return std::string(what) + " is longer than its capacity"; });
 }
 

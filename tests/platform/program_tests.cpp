@@ -33,7 +33,7 @@ TEST_F(ProgramTest, EveryRegisteredGlobalIsZeroWhenARunStarts) {
   for (int run = 0; run < 3; ++run) {
     Run([&] {
       EXPECT_EQ(Globals.counter, 0);
-      EXPECT_EQ(Globals.name.Length(), 0);
+      EXPECT_EQ(Globals.name.length(), 0);
       for (const std::uint8_t byte : Globals.table)
         EXPECT_EQ(byte, 0);
       for (const std::int32_t value : Table)

@@ -14,20 +14,20 @@ namespace {
 TEST(StrTest, AssigningALongerValueKeepsTheFirstCharacters) {
   const Str255 long_text(std::string(40, 'x') + "tail");
   const Str30 title = long_text;
-  EXPECT_EQ(title.Length(), 30);
-  EXPECT_EQ(title.Text(), std::string(30, 'x'));
+  EXPECT_EQ(title.length(), 30);
+  EXPECT_EQ(title.text(), std::string(30, 'x'));
   Str20 key;
   key = Str255("abcdefghijklmnopqrstuvwxyz");
-  EXPECT_EQ(key.Text(), "abcdefghijklmnopqrst");
-  EXPECT_EQ(Str255(std::string(300, 'y')).Length(), 255);
+  EXPECT_EQ(key.text(), "abcdefghijklmnopqrst");
+  EXPECT_EQ(Str255(std::string(300, 'y')).length(), 255);
 }
 
 TEST(StrTest, KeepsControlBytesAndIsTriviallyCopyable) {
   const Str255 marker("\x15\x1C");
-  EXPECT_EQ(marker.Length(), 2);
+  EXPECT_EQ(marker.length(), 2);
   EXPECT_EQ(marker[1], 0x15);
   EXPECT_EQ(marker[2], 0x1C);
-  EXPECT_EQ(Str255(std::string_view("a\0b", 3)).Length(), 3);
+  EXPECT_EQ(Str255(std::string_view("a\0b", 3)).length(), 3);
   static_assert(std::is_trivially_copyable_v<Str255>);
   static_assert(sizeof(Str30) == 31);
 }
@@ -35,8 +35,8 @@ TEST(StrTest, KeepsControlBytesAndIsTriviallyCopyable) {
 TEST(StrTest, AZeroedStringIsEmpty) {
   Str78 description = "something";
   std::memset(static_cast<void*>(&description), 0, sizeof description);
-  EXPECT_EQ(description.Length(), 0);
-  EXPECT_EQ(description.Text(), "");
+  EXPECT_EQ(description.length(), 0);
+  EXPECT_EQ(description.text(), "");
 }
 
 TEST(StringRoutinesTest, AssignStrCutsToTheCapacity) {
@@ -49,11 +49,11 @@ TEST(StringRoutinesTest, AssignStrCutsToTheCapacity) {
                         Case{"abc", -1, ""}}) {
     Str255 destination = "old";
     AssignStr(destination, Str255(c.source), c.capacity);
-    EXPECT_EQ(destination.Text(), c.expected) << c.source << " " << c.capacity;
+    EXPECT_EQ(destination.text(), c.expected) << c.source << " " << c.capacity;
   }
   Str20 key;
   AssignStr(key, std::string(25, 'k').c_str());
-  EXPECT_EQ(key.Length(), 20);
+  EXPECT_EQ(key.length(), 20);
 }
 
 TEST(StringRoutinesTest, CopyStr) {
@@ -68,16 +68,16 @@ TEST(StringRoutinesTest, CopyStr) {
       {"", 1, 1, ""},      {"abc", 300, 1, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CopyStr(Str255(c.s), c.index, c.count).Text(), c.expected)
+    EXPECT_EQ(CopyStr(Str255(c.s), c.index, c.count).text(), c.expected)
         << c.s << " " << c.index << " " << c.count;
   }
 }
 
 TEST(StringRoutinesTest, ConcatStrCutsTo255) {
-  EXPECT_EQ(ConcatStr("ab", "cd").Text(), "abcd");
-  EXPECT_EQ(ConcatStr("", "").Text(), "");
+  EXPECT_EQ(ConcatStr("ab", "cd").text(), "abcd");
+  EXPECT_EQ(ConcatStr("", "").text(), "");
   const Str255 joined = ConcatStr(Str255(std::string(200, 'a')), Str255(std::string(100, 'b')));
-  EXPECT_EQ(joined.Text(), std::string(200, 'a') + std::string(55, 'b'));
+  EXPECT_EQ(joined.text(), std::string(200, 'a') + std::string(55, 'b'));
 }
 
 TEST(StringRoutinesTest, InsertStr) {
@@ -94,11 +94,11 @@ TEST(StringRoutinesTest, InsertStr) {
   for (const Case& c : cases) {
     Str255 s(c.s);
     InsertStr(Str255(c.source), s, c.index, c.capacity);
-    EXPECT_EQ(s.Text(), c.expected) << c.source << " into " << c.s << " at " << c.index;
+    EXPECT_EQ(s.text(), c.expected) << c.source << " into " << c.s << " at " << c.index;
   }
   Str<5> small = "abcd";
   InsertStr("xyz", small, 3);
-  EXPECT_EQ(small.Text(), "abxyz");
+  EXPECT_EQ(small.text(), "abxyz");
 }
 
 TEST(StringRoutinesTest, DeleteStr) {
@@ -115,11 +115,11 @@ TEST(StringRoutinesTest, DeleteStr) {
   for (const Case& c : cases) {
     Str255 s(c.s);
     DeleteStr(s, c.index, c.count);
-    EXPECT_EQ(s.Text(), c.expected) << c.s << " " << c.index << " " << c.count;
+    EXPECT_EQ(s.text(), c.expected) << c.s << " " << c.index << " " << c.count;
   }
   Str255 long_text(std::string(255, 'a'));
   DeleteStr(long_text, 2, INT32_MAX);
-  EXPECT_EQ(long_text.Text(), "a");
+  EXPECT_EQ(long_text.text(), "a");
 }
 
 TEST(StringRoutinesTest, CompareStr) {
@@ -139,8 +139,8 @@ TEST(StringRoutinesTest, CompareStr) {
 }
 
 TEST(StringRoutinesTest, CharToStr) {
-  EXPECT_EQ(CharToStr('q').Text(), "q");
-  EXPECT_EQ(CharToStr(0).Length(), 1);
+  EXPECT_EQ(CharToStr('q').text(), "q");
+  EXPECT_EQ(CharToStr(0).length(), 1);
   EXPECT_EQ(CharToStr(0)[1], 0);
 }
 

@@ -22,7 +22,7 @@ class TextFileTest : public PlatformTest {
       while (!TextEof(f)) {
         Str255 line;
         ReadLine(f, line);
-        lines.emplace_back(line.Text());
+        lines.emplace_back(line.text());
       }
       CloseText(f);
       EXPECT_EQ(FetchIoResult(), 0);
@@ -56,7 +56,7 @@ TEST_F(TextFileTest, CtrlZEndsTheFileEvenWithBytesBehindIt) {
     ReadLine(f, line);
     EXPECT_TRUE(TextEof(f));
     ReadLine(f, line);
-    EXPECT_EQ(line.Text(), "");
+    EXPECT_EQ(line.text(), "");
     EXPECT_TRUE(TextEof(f));
     EXPECT_EQ(FetchIoResult(), 0);
   });
@@ -70,19 +70,19 @@ TEST_F(TextFileTest, ALineLongerThanTheCapacityGivesItsFirstCharacters) {
     OpenText(f, "long.txt");
     Str30 title;
     ReadLine(f, title);
-    EXPECT_EQ(title.Text(), forty.substr(0, 30));
+    EXPECT_EQ(title.text(), forty.substr(0, 30));
     Str255 line;
     ReadLine(f, line, 2);
-    EXPECT_EQ(line.Text(), "ne");
+    EXPECT_EQ(line.text(), "ne");
     ReadLine(f, line);
-    EXPECT_EQ(line.Text(), std::string(255, 'w'));
+    EXPECT_EQ(line.text(), std::string(255, 'w'));
     ReadLine(f, line);
-    EXPECT_EQ(line.Text(), "last");
+    EXPECT_EQ(line.text(), "last");
     EXPECT_TRUE(TextEof(f));
     // At the end of the file a line read gives the empty string and no error.
     line = "stale";
     ReadLine(f, line);
-    EXPECT_EQ(line.Text(), "");
+    EXPECT_EQ(line.text(), "");
     EXPECT_EQ(FetchIoResult(), 0);
   });
 }
@@ -95,7 +95,7 @@ TEST_F(TextFileTest, SkipLinePassesTheLineAndOneLineFeedAfterItsCarriageReturn) 
     SkipLine(f);
     Str255 line;
     ReadLine(f, line);
-    EXPECT_EQ(line.Text(), "\nsecond");
+    EXPECT_EQ(line.text(), "\nsecond");
   });
 }
 
@@ -147,9 +147,9 @@ TEST_F(TextFileTest, ReadIntegerTakesAtMost32CharactersAndStaysOnItsLine) {
     EXPECT_EQ(ReadInteger(f), 2);
     Str255 line;
     ReadLine(f, line);
-    EXPECT_EQ(line.Text(), " rest");
+    EXPECT_EQ(line.text(), " rest");
     ReadLine(f, line);
-    EXPECT_EQ(line.Text(), "next");
+    EXPECT_EQ(line.text(), "next");
     EXPECT_EQ(FetchIoResult(), 0);
   });
 }
@@ -208,7 +208,7 @@ TEST_F(TextFileTest, NamesAreMatchedWithoutRegardToCase) {
     OpenText(f, "VEL3.DAT");
     Str255 line;
     ReadLine(f, line);
-    EXPECT_EQ(line.Text(), "intro");
+    EXPECT_EQ(line.text(), "intro");
     EXPECT_EQ(FetchIoResult(), 0);
   });
 }
@@ -222,14 +222,14 @@ TEST_F(TextFileTest, WhileAResultIsPendingNothingIsRead) {
     OpenText(good, "good.txt");
     Str255 line = "stale";
     ReadLine(good, line);
-    EXPECT_EQ(line.Text(), "");
+    EXPECT_EQ(line.text(), "");
     EXPECT_EQ(ReadInteger(good), 0);
     SkipLine(good);
     EXPECT_TRUE(TextEof(good));
     // The first failure is the one that stays pending.
     EXPECT_EQ(FetchIoResult(), 2);
     ReadLine(good, line);
-    EXPECT_EQ(line.Text(), "text");
+    EXPECT_EQ(line.text(), "text");
   });
 }
 
@@ -252,7 +252,7 @@ TEST_F(TextFileTest, TheNameIsBoundUpTo79Characters) {
   Run([&] {
     TextFile f;
     OpenText(f, Str255(std::string(100, 'n')));
-    EXPECT_EQ(f.name.Length(), 79);
+    EXPECT_EQ(f.name.length(), 79);
     EXPECT_NE(FetchIoResult(), 0);
   });
 }

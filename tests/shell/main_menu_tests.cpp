@@ -229,7 +229,7 @@ TEST_F(MainMenu, OpensTheSectionOfItemsOneToSeven) {
   std::string keys = "Space";
   for (int item = 1; item <= 7; ++item) {
     Run(keys + " Enter");
-    EXPECT_EQ(MagState.SectionKey.Text(), shell::SectionTable[item - 1].key) << item;
+    EXPECT_EQ(MagState.SectionKey.text(), shell::SectionTable[item - 1].key) << item;
     EXPECT_EQ(MagState.SectionTotal, shell::SectionTable[item - 1].total) << item;
     keys += " Down";
   }

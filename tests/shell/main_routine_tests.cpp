@@ -82,11 +82,11 @@ TEST_F(MainRoutine, RunsTheRoadOfOneReading) {
   EXPECT_EQ(outcome.exit_code, 0);
   EXPECT_TRUE(viewer_shown);
   EXPECT_TRUE(list_back_on_entry_2);
-  EXPECT_EQ(MagState.SectionKey.Text(), "arti");
-  EXPECT_EQ(MagState.EntryTitle.Text(), EntryTitle("arti", 2));
-  EXPECT_EQ(MagState.EntryAuthor.Text(), EntryAuthor("arti", 2));
+  EXPECT_EQ(MagState.SectionKey.text(), "arti");
+  EXPECT_EQ(MagState.EntryTitle.text(), EntryTitle("arti", 2));
+  EXPECT_EQ(MagState.EntryAuthor.text(), EntryAuthor("arti", 2));
   EXPECT_EQ(MagState.EntryLines, 20);
-  EXPECT_EQ(ViewerState.ArticleName.Text(), "Urdo.Bin");
+  EXPECT_EQ(ViewerState.ArticleName.text(), "Urdo.Bin");
   EXPECT_EQ(ViewerState.TotalRows, 20);
   EXPECT_EQ(ViewerState.TopRow, 4);
   ExpectFarewell();
