@@ -69,7 +69,7 @@ class IssuePacker {
         findings_(findings) {}
 
   // Converts every entry of the manifest's sections; faults go to findings.
-  void Pack(const IssueManifest& manifest) {
+  void pack(const IssueManifest& manifest) {
     title_ = manifest.title;
     const std::size_t sections = std::min(manifest.sections.size(), shell::SectionTable.size());
     for (std::size_t index = 0; index < sections; ++index) {
@@ -78,10 +78,10 @@ class IssuePacker {
       IndexSection& packed = index_.emplace_back();
       packed.key = row.key;
       for (const ManifestEntry& entry : section.entries)
-        PackEntry(entry, packed);
+        pack_entry(entry, packed);
       // Without split entries the manifest's own count has been checked.
       if (SplitsAnEntry(section) && packed.entries.size() != static_cast<std::size_t>(row.total)) {
-        Error(section.place, "section " + std::to_string(index + 1) + " (\"" +
+        error(section.place, "section " + std::to_string(index + 1) + " (\"" +
                                  std::string(row.key) + "\") has " +
                                  std::to_string(packed.entries.size()) +
                                  " entries once its long sources are split; its list offers " +
@@ -90,7 +90,7 @@ class IssuePacker {
     }
   }
 
-  void Write(const fs::path& out_folder) const {
+  void write(const fs::path& out_folder) const {
     StagedFolder staged(out_folder);
     for (const PackedEntry& entry : contents_)
       staged.write_file(entry.file_name, entry.content);
@@ -102,7 +102,7 @@ class IssuePacker {
     staged.commit();
   }
 
-  BuildSummary Summary() const {
+  BuildSummary summary() const {
     BuildSummary summary;
     summary.sections = static_cast<int>(index_.size());
     summary.bytes = static_cast<long>(IndexFileBytes(index_).size());
@@ -116,10 +116,10 @@ class IssuePacker {
   }
 
  private:
-  void PackEntry(const ManifestEntry& entry, IndexSection& section) {
-    const std::optional<ContentSource> source = entry.source ? Convert(entry) : std::nullopt;
-    const std::string title = Credit(entry, entry.title, source, EntryField::kTitle);
-    const std::string author = Credit(entry, entry.author, source, EntryField::kAuthor);
+  void pack_entry(const ManifestEntry& entry, IndexSection& section) {
+    const std::optional<ContentSource> source = entry.source ? convert(entry) : std::nullopt;
+    const std::string title = credit(entry, entry.title, source, EntryField::kTitle);
+    const std::string author = credit(entry, entry.author, source, EntryField::kAuthor);
     const std::string description = entry.description ? entry.description->text : "";
     if (!source) {
       section.entries.push_back({title, author, description, 0});
@@ -132,7 +132,7 @@ class IssuePacker {
     if (parts_needed > 1 && entry.split) {
       parts = static_cast<std::size_t>(parts_needed);
     } else if (const auto fault = EntryRowsFault(rows)) {
-      Error(entry.source->place,
+      error(entry.source->place,
             entry.source->text + ": " + *fault +
                 (parts_needed > 1 ? "; split = true in the manifest makes it " +
                                         std::to_string(parts_needed) + " consecutive entries"
@@ -140,7 +140,7 @@ class IssuePacker {
       section.entries.push_back({title, author, description, static_cast<int>(rows)});
       return;
     }
-    const std::optional<long> stated = StatedRows(entry, rows, parts);
+    const std::optional<long> stated = stated_rows(entry, rows, parts);
     for (std::size_t part = 1; part <= parts; ++part) {
       const std::size_t first = (part - 1) * kMostEntryRows;
       const std::size_t last = std::min(source->rows.size(), first + kMostEntryRows);
@@ -151,11 +151,11 @@ class IssuePacker {
       indexed.rows = static_cast<int>(stated.value_or(static_cast<long>(last - first)));
       const int item = static_cast<int>(section.entries.size());
       if (parts > 1)
-        CheckMadeText(EntryField::kTitle, indexed.title, "", entry.source->place);
+        check_made_text(EntryField::kTitle, indexed.title, "", entry.source->place);
       // What the import says is about the whole source: once, at its first part.
       if (part == 1) {
         for (const std::string& warning : source->warnings)
-          Warn(section.key, item, entry.source->place, entry.source->text + ": " + warning);
+          warn(section.key, item, entry.source->place, entry.source->text + ": " + warning);
       }
       const std::optional<std::string_view> name = ContentFileNameOf(section.key, item);
       if (!name)
@@ -172,15 +172,15 @@ class IssuePacker {
   // The rows the manifest has the index state, when it gives them and they
   // are no more than the source's `rows`; nullopt (with the error reported
   // when they were given) for all of them.
-  std::optional<long> StatedRows(const ManifestEntry& entry, long rows, std::size_t parts) {
+  std::optional<long> stated_rows(const ManifestEntry& entry, long rows, std::size_t parts) {
     if (!entry.rows)
       return std::nullopt;
     const ManifestNumber& given = *entry.rows;
     if (parts > 1) {
-      Error(given.place, "\"rows\" cannot be given for an entry that is split into " +
+      error(given.place, "\"rows\" cannot be given for an entry that is split into " +
                              std::to_string(parts) + " parts");
     } else if (given.value < 1 || given.value > rows) {
-      Error(given.place, "\"rows\" is " + std::to_string(given.value) + "; " + entry.source->text +
+      error(given.place, "\"rows\" is " + std::to_string(given.value) + "; " + entry.source->text +
                              " has " + Counted(rows, "row", "rows") +
                              ", and the index states from 1 to that many");
     } else {
@@ -190,7 +190,7 @@ class IssuePacker {
   }
 
   // The manifest's title or author, or else the SAUCE record's.
-  std::string Credit(const ManifestEntry& entry, const std::optional<ManifestText>& given,
+  std::string credit(const ManifestEntry& entry, const std::optional<ManifestText>& given,
                      const std::optional<ContentSource>& source, EntryField field) {
     if (given)
       return given->text;
@@ -200,20 +200,20 @@ class IssuePacker {
     const std::string name = FieldName(field);
     if (from_record.empty()) {
       if (source || !entry.source) {
-        Error(entry.place,
+        error(entry.place,
               "[[section.entry]] has no \"" + name + "\"" +
                   (source ? ", and its source has no SAUCE record that gives one" : ""));
       }
       return "";
     }
-    CheckMadeText(field, from_record, " from the SAUCE record of " + entry.source->text,
-                  entry.source->place);
+    check_made_text(field, from_record, " from the SAUCE record of " + entry.source->text,
+                    entry.source->place);
     return from_record;
   }
 
   // The rules of entry text, for text the manifest does not hold as it is.
-  void CheckMadeText(EntryField field, const std::string& text, const std::string& origin,
-                     const ManifestPlace& place) {
+  void check_made_text(EntryField field, const std::string& text, const std::string& origin,
+                       const ManifestPlace& place) {
     for (TextFault& fault : EntryTextFaults(field, text)) {
       findings_.add(MakeFinding(
           fault.severity, manifest_file_, place.line, place.column,
@@ -221,23 +221,23 @@ class IssuePacker {
     }
   }
 
-  std::optional<ContentSource> Convert(const ManifestEntry& entry) {
+  std::optional<ContentSource> convert(const ManifestEntry& entry) {
     const ManifestText& source = *entry.source;
     const fs::path path = source_folder_ / source.text;
     if (!ArtFormatOf(path)) {
-      Error(source.place, "\"" + source.text +
+      error(source.place, "\"" + source.text +
                               "\" is neither text art (.txt), ANSI art (.ans), XBin (.xb) nor "
                               "binary text (.bin)");
       return std::nullopt;
     }
     if (const std::optional<std::string> outside =
             OutsideSourceFolder(source_folder_, source.text)) {
-      Error(source.place, *outside);
+      error(source.place, *outside);
       return std::nullopt;
     }
-    std::error_code error;
-    if (!fs::exists(path, error)) {
-      Error(source.place, "the source \"" + source.text + "\" does not exist");
+    std::error_code lookup;
+    if (!fs::exists(path, lookup)) {
+      error(source.place, "the source \"" + source.text + "\" does not exist");
       return std::nullopt;
     }
     try {
@@ -250,11 +250,11 @@ class IssuePacker {
     }
   }
 
-  void Error(const ManifestPlace& place, std::string message) {
+  void error(const ManifestPlace& place, std::string message) {
     findings_.error(manifest_file_, place.line, place.column, std::move(message));
   }
 
-  void Warn(const std::string& key, int item, const ManifestPlace& place, std::string message) {
+  void warn(const std::string& key, int item, const ManifestPlace& place, std::string message) {
     Finding finding = MakeFinding(Severity::kWarning, manifest_file_, place.line, place.column,
                                   std::move(message));
     finding.section = key;
@@ -291,7 +291,7 @@ std::optional<IssuePacker> PackSource(const fs::path& source_folder, Findings& f
     return std::nullopt;
   CheckManifest(*manifest, findings);
   std::optional<IssuePacker> packer(std::in_place, source_folder, manifest->file, findings);
-  packer->Pack(*manifest);
+  packer->pack(*manifest);
   return packer;
 }
 
@@ -307,13 +307,13 @@ bool BuildIssue(const fs::path& source_folder, const fs::path& out_folder, Findi
   if (!packer || findings.has_errors())
     return false;
   try {
-    packer->Write(out_folder);
+    packer->write(out_folder);
   } catch (const std::exception& error) {
     findings.error(out_folder.string(), 0, 0, error.what());
     return false;
   }
   if (summary)
-    *summary = packer->Summary();
+    *summary = packer->summary();
   return true;
 }
 
@@ -332,7 +332,7 @@ BuildSummary CheckIssueSource(const fs::path& source_folder, Findings& findings)
     if (finding.severity == Severity::kWarning)
       findings.add(finding);
   }
-  return packer ? packer->Summary() : BuildSummary{};
+  return packer ? packer->summary() : BuildSummary{};
 }
 
 std::string SourceCheckSummaryLine(const BuildSummary& summary, const Findings& findings) {

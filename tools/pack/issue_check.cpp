@@ -40,39 +40,39 @@ class SectionChecker {
         findings_(findings),
         summary_(summary) {}
 
-  void Check() {
+  void check() {
     const ListedSection listed = readers_.load_section(key_, total_);
     if (!listed.failure.empty()) {
-      Report(Severity::kError, index_file_, 0, 0,
+      report(Severity::kError, index_file_, 0, 0,
              "LoadSection stops the magazine: " + listed.failure);
     } else if (listed.read < total_) {
-      Report(Severity::kError, index_file_, 0, 0,
+      report(Severity::kError, index_file_, 0, 0,
              "the list offers " + std::to_string(total_) + " entries but LoadSection reads " +
                  std::to_string(listed.read) +
                  "; the others show what an earlier section left (a missing key line, too few "
                  "entries, or an author line \"EOS\" or \"EOF\")");
     }
     for (int item = 1; item <= total_; ++item)
-      CheckEntry(listed, item);
+      check_entry(listed, item);
   }
 
  private:
-  void CheckEntry(const ListedSection& listed, int item) {
+  void check_entry(const ListedSection& listed, int item) {
     summary_.entries.push_back({key_, item, false, {}, {}, 0, std::nullopt});
-    CheckSauce(item);
+    check_sauce(item);
     const std::optional<IndexEntryLines> lines = FindEntryLines(index_lines_, key_, item);
     if (!lines) {
-      Report(Severity::kError, index_file_, 0, item,
+      report(Severity::kError, index_file_, 0, item,
              "the index has no such entry: no key line, or fewer entry marker lines behind it");
-      CheckContentFile(item, 0);
+      check_content_file(item, 0);
       return;
     }
-    CheckText(EntryField::kTitle, lines->title, lines->title_line, item);
-    CheckText(EntryField::kAuthor, lines->author, lines->title_line + 1, item);
-    CheckText(EntryField::kDescription, lines->description, lines->title_line + 2, item);
+    check_text(EntryField::kTitle, lines->title, lines->title_line, item);
+    check_text(EntryField::kAuthor, lines->author, lines->title_line + 1, item);
+    check_text(EntryField::kDescription, lines->description, lines->title_line + 2, item);
     if (item <= listed.read &&
         listed.descriptions[item - 1] != lines->description.substr(0, kDescriptionCharacters)) {
-      Report(Severity::kError, index_file_, lines->title_line + 2, item,
+      report(Severity::kError, index_file_, lines->title_line + 2, item,
              "the list shows the description \"" + listed.descriptions[item - 1] +
                  "\" of another entry");
     }
@@ -86,50 +86,50 @@ class SectionChecker {
       checked.rows = chosen.lines;
     }
     if (!chosen.failure.empty()) {
-      Report(Severity::kError, index_file_, lines->title_line + 3, item,
+      report(Severity::kError, index_file_, lines->title_line + 3, item,
              "LoadEntry stops the magazine: " + chosen.failure);
-      CheckContentFile(item, 0);
+      check_content_file(item, 0);
       return;
     }
     if (const auto fault = EntryRowsFault(chosen.lines))
-      Report(Severity::kError, index_file_, lines->title_line + 3, item, *fault);
+      report(Severity::kError, index_file_, lines->title_line + 3, item, *fault);
     if (item <= listed.read && listed.titles[item - 1] != chosen.title) {
-      Report(Severity::kError, index_file_, lines->title_line, item,
+      report(Severity::kError, index_file_, lines->title_line, item,
              "the list shows the title \"" + listed.titles[item - 1] + "\" but LoadEntry opens \"" +
                  chosen.title + "\"");
     }
-    CheckContentFile(item, chosen.lines);
+    check_content_file(item, chosen.lines);
   }
 
   // The SAUCE record kept beside the content file, which only the tools read.
-  void CheckSauce(int item) {
+  void check_sauce(int item) {
     const std::string_view name = *ContentFileNameOf(key_, item);
     EntrySauce sauce = ReadEntrySauce(folder_, name);
     if (!sauce.fault.empty()) {
-      Report(Severity::kWarning, (folder_ / SauceFileNameOf(name)).string(), 0, item,
+      report(Severity::kWarning, (folder_ / SauceFileNameOf(name)).string(), 0, item,
              sauce.fault + "; export writes a record of its own");
     }
     summary_.entries.back().sauce = std::move(sauce.record);
   }
 
-  void CheckText(EntryField field, const std::string& text, int line, int item) {
+  void check_text(EntryField field, const std::string& text, int line, int item) {
     for (TextFault& fault : EntryTextFaults(field, text))
-      Report(fault.severity, index_file_, line, item, std::move(fault.message));
+      report(fault.severity, index_file_, line, item, std::move(fault.message));
   }
 
   // `stated_rows` is 0 when the index gives no usable length.
-  void CheckContentFile(int item, int stated_rows) {
+  void check_content_file(int item, int stated_rows) {
     const std::string_view name = *ContentFileNameOf(key_, item);
     const std::string shown = (folder_ / name).string();
     const std::optional<fs::path> path = FindIssueFile(folder_, name);
     if (!path) {
-      Report(Severity::kError, shown, 0, item,
+      report(Severity::kError, shown, 0, item,
              "the content file is missing; the viewer shows an empty page");
       return;
     }
     const output::BoundedRead read = ReadIssueFile(*path, kMostContentFileBytes);
     if (!read.bytes) {
-      Report(
+      report(
           Severity::kError, path->string(), 0, item,
           "the content file cannot be read (" + read.fault + "); the viewer shows an empty page");
       return;
@@ -137,33 +137,33 @@ class SectionChecker {
     const std::size_t size = read.bytes->size();
     const std::size_t rows = size / kRowBytes;
     if (size % kRowBytes != 0) {
-      Report(Severity::kError, path->string(), 0, item,
+      report(Severity::kError, path->string(), 0, item,
              "its " + std::to_string(size) + " bytes are not a whole number of " +
                  std::to_string(kRowBytes) +
                  "-byte rows; the viewer stops with I/O error 100 at the partial row");
     }
     if (const long blinking = BlinkingCells(AsBytes(*read.bytes)); blinking > 0) {
-      Report(Severity::kWarning, path->string(), 0, item,
+      report(Severity::kWarning, path->string(), 0, item,
              Counted(blinking, "cell blinks", "cells blink") +
                  " in the reader (attribute bit 7: blinking text, or a bright background of "
                  "iCE colours)");
     }
     if (stated_rows > 0 && rows < static_cast<std::size_t>(stated_rows)) {
-      Report(Severity::kError, path->string(), 0, item,
+      report(Severity::kError, path->string(), 0, item,
              "it holds " + std::to_string(rows) + " rows, fewer than the " +
                  std::to_string(stated_rows) + " the index states");
     } else if (rows == 0) {
-      Report(Severity::kError, path->string(), 0, item,
+      report(Severity::kError, path->string(), 0, item,
              "it holds no whole row; the viewer stops with I/O error 100");
     } else if (stated_rows > 0 && rows > static_cast<std::size_t>(stated_rows)) {
-      Report(Severity::kWarning, path->string(), 0, item,
+      report(Severity::kWarning, path->string(), 0, item,
              "it holds " + std::to_string(rows) + " rows, more than the " +
                  std::to_string(stated_rows) +
                  " the index states; the viewer never scrolls to them");
     }
   }
 
-  void Report(Severity severity, const std::string& file, int line, int item, std::string message) {
+  void report(Severity severity, const std::string& file, int line, int item, std::string message) {
     Finding finding = MakeFinding(severity, file, line, 0, std::move(message));
     finding.section = key_;
     finding.entry = item;
@@ -209,7 +209,7 @@ CheckSummary CheckIssue(const fs::path& folder, Findings& findings) {
   const std::vector<std::string> lines = ReaderLines(bytes);
   IssueReaders readers(folder);
   for (const shell::SectionRow& row : shell::SectionTable) {
-    SectionChecker(folder, readers, index_file, lines, row, findings, summary).Check();
+    SectionChecker(folder, readers, index_file, lines, row, findings, summary).check();
     ++summary.sections;
   }
   return summary;

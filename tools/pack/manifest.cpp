@@ -17,11 +17,11 @@ class ManifestReader {
   ManifestReader(std::string file, Findings& findings)
       : file_(std::move(file)), findings_(findings) {}
 
-  IssueManifest Read(const toml::table& root) {
+  IssueManifest read(const toml::table& root) {
     IssueManifest manifest{.file = file_, .title = {}, .sections = {}};
-    CheckKeys(root, {"title", "section"});
+    check_keys(root, {"title", "section"});
     if (const toml::node* title = root.get("title"); title && !title->is_string())
-      Error(title->source(), "the issue's title must be a string");
+      error(title->source(), "the issue's title must be a string");
     else if (title)
       manifest.title = ManifestText{title->as_string()->get(), PlaceOf(title->source())};
 
@@ -32,92 +32,92 @@ class ManifestReader {
     }
     const toml::array* tables = sections->as_array();
     if (!tables || !tables->is_array_of_tables()) {
-      Error(sections->source(), "\"section\" must be an array of tables: [[section]]");
+      error(sections->source(), "\"section\" must be an array of tables: [[section]]");
       return manifest;
     }
     for (const toml::node& section : *tables)
-      manifest.sections.push_back(ReadSection(*section.as_table()));
+      manifest.sections.push_back(read_section(*section.as_table()));
     return manifest;
   }
 
  private:
-  ManifestSection ReadSection(const toml::table& table) {
+  ManifestSection read_section(const toml::table& table) {
     ManifestSection section{.place = PlaceOf(table.source()), .key = {}, .entries = {}};
-    CheckKeys(table, {"key", "entry"});
-    section.key = Text(table, "key", "[[section]]");
+    check_keys(table, {"key", "entry"});
+    section.key = text(table, "key", "[[section]]");
     const toml::node* entries = table.get("entry");
     if (!entries)
       return section;
     const toml::array* tables = entries->as_array();
     if (!tables || !tables->is_array_of_tables()) {
-      Error(entries->source(), "\"entry\" must be an array of tables: [[section.entry]]");
+      error(entries->source(), "\"entry\" must be an array of tables: [[section.entry]]");
       return section;
     }
     for (const toml::node& entry : *tables)
-      section.entries.push_back(ReadEntry(*entry.as_table()));
+      section.entries.push_back(read_entry(*entry.as_table()));
     return section;
   }
 
-  ManifestEntry ReadEntry(const toml::table& table) {
-    CheckKeys(table,
-              {"title", "author", "description", "source", "crop", "split", "approximate", "rows"});
+  ManifestEntry read_entry(const toml::table& table) {
+    check_keys(table, {"title", "author", "description", "source", "crop", "split", "approximate",
+                       "rows"});
     const char* const where = "[[section.entry]]";
     return ManifestEntry{
         .place = PlaceOf(table.source()),
-        .title = OptionalText(table, "title"),
-        .author = OptionalText(table, "author"),
-        .description = Text(table, "description", where),
-        .source = Text(table, "source", where),
-        .crop = Flag(table, "crop"),
-        .split = Flag(table, "split"),
-        .approximate = Flag(table, "approximate"),
-        .rows = OptionalNumber(table, "rows"),
+        .title = optional_text(table, "title"),
+        .author = optional_text(table, "author"),
+        .description = text(table, "description", where),
+        .source = text(table, "source", where),
+        .crop = flag(table, "crop"),
+        .split = flag(table, "split"),
+        .approximate = flag(table, "approximate"),
+        .rows = optional_number(table, "rows"),
     };
   }
 
-  std::optional<ManifestNumber> OptionalNumber(const toml::table& table, const char* key) {
+  std::optional<ManifestNumber> optional_number(const toml::table& table, const char* key) {
     const toml::node* value = table.get(key);
     if (!value)
       return std::nullopt;
     if (!value->is_integer()) {
-      Error(value->source(), std::string("\"") + key + "\" must be a whole number");
+      error(value->source(), std::string("\"") + key + "\" must be a whole number");
       return std::nullopt;
     }
     return ManifestNumber{value->as_integer()->get(), PlaceOf(value->source())};
   }
 
-  std::optional<ManifestText> OptionalText(const toml::table& table, const char* key) {
+  std::optional<ManifestText> optional_text(const toml::table& table, const char* key) {
     if (!table.get(key))
       return std::nullopt;
-    return Text(table, key, "");
+    return text(table, key, "");
   }
 
   // false when it is left out.
-  bool Flag(const toml::table& table, const char* key) {
+  bool flag(const toml::table& table, const char* key) {
     const toml::node* value = table.get(key);
     if (!value)
       return false;
     if (!value->is_boolean()) {
-      Error(value->source(), std::string("\"") + key + "\" must be true or false");
+      error(value->source(), std::string("\"") + key + "\" must be true or false");
       return false;
     }
     return value->as_boolean()->get();
   }
 
-  std::optional<ManifestText> Text(const toml::table& table, const char* key, const char* where) {
+  std::optional<ManifestText> text(const toml::table& table, const char* key, const char* where) {
     const toml::node* value = table.get(key);
     if (!value) {
-      Error(table.source(), std::string(where) + " has no \"" + key + "\"");
+      error(table.source(), std::string(where) + " has no \"" + key + "\"");
       return std::nullopt;
     }
     if (!value->is_string()) {
-      Error(value->source(), std::string("\"") + key + "\" must be a string");
+      error(value->source(), std::string("\"") + key + "\" must be a string");
       return std::nullopt;
     }
     return ManifestText{value->as_string()->get(), PlaceOf(value->source())};
   }
 
-  void CheckKeys(const toml::table& table, std::initializer_list<std::string_view> known) {
+  void check_keys(const toml::table& table, std::initializer_list<std::string_view> known) {
     for (const auto& [key, value] : table) {
       bool is_known = false;
       for (std::string_view name : known)
@@ -130,7 +130,7 @@ class ManifestReader {
     }
   }
 
-  void Error(const toml::source_region& region, std::string message) {
+  void error(const toml::source_region& region, std::string message) {
     const ManifestPlace place = PlaceOf(region);
     findings_.error(file_, place.line, place.column, std::move(message));
   }
@@ -151,7 +151,7 @@ std::optional<IssueManifest> ReadManifest(const std::filesystem::path& file, Fin
   }
   try {
     const toml::table root = toml::parse(*read.bytes, name);
-    return ManifestReader(name, findings).Read(root);
+    return ManifestReader(name, findings).read(root);
   } catch (const toml::parse_error& error) {
     const ManifestPlace place = PlaceOf(error.source());
     findings.error(name, place.line, place.column, std::string(error.description()));

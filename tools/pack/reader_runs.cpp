@@ -58,8 +58,8 @@ ListedSection IssueReaders::load_section(std::string_view key, int total) {
     return section;
   section.read = MagState.EntryLines;
   for (int slot = 1; slot <= section.read; ++slot) {
-    section.titles.emplace_back(MagState.Titles[slot].Text());
-    section.descriptions.emplace_back(MagState.Descriptions[slot].Text());
+    section.titles.emplace_back(MagState.Titles[slot].text());
+    section.descriptions.emplace_back(MagState.Descriptions[slot].text());
   }
   return section;
 }
@@ -73,8 +73,8 @@ ChosenEntry IssueReaders::load_entry(std::string_view key, int item) {
   });
   if (!entry.failure.empty())
     return entry;
-  entry.title = MagState.EntryTitle.Text();
-  entry.author = MagState.EntryAuthor.Text();
+  entry.title = MagState.EntryTitle.text();
+  entry.author = MagState.EntryAuthor.text();
   entry.lines = MagState.EntryLines;
   return entry;
 }

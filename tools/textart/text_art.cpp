@@ -48,26 +48,26 @@ class LineConverter {
  public:
   explicit LineConverter(const std::string& name) : name_(name) {}
 
-  TextArtRow Convert(const std::vector<char32_t>& characters, int line) {
+  TextArtRow convert(const std::vector<char32_t>& characters, int line) {
     line_ = line;
     TextArtRow row = kBlankRow;
     int cells = 0;
     std::size_t index = 0;
     while (index < characters.size()) {
-      const char32_t character = Checked(characters, index);
+      const char32_t character = checked(characters, index);
       const int column = static_cast<int>(index) + 1;
       std::uint8_t code = 0;
       if (character == kBar) {
-        const std::optional<std::uint8_t> literal = ReadColourCode(characters, index);
+        const std::optional<std::uint8_t> literal = read_colour_code(characters, index);
         if (!literal)
           continue;
         code = *literal;
       } else {
-        code = CodeOf(character, column);
+        code = code_of(character, column);
         ++index;
       }
       if (cells == kRowCells) {
-        Fail(column, "the line is longer than " + std::to_string(kRowCells) + " cells");
+        fail(column, "the line is longer than " + std::to_string(kRowCells) + " cells");
       }
       row[2 * cells] = code;
       row[2 * cells + 1] = static_cast<std::uint8_t>(background_ * 16 + foreground_);
@@ -77,46 +77,46 @@ class LineConverter {
   }
 
  private:
-  [[noreturn]] void Fail(int column, const std::string& message) const {
+  [[noreturn]] void fail(int column, const std::string& message) const {
     throw TextArtError(name_, line_, column, message);
   }
 
-  char32_t Checked(const std::vector<char32_t>& characters, std::size_t index) const {
+  char32_t checked(const std::vector<char32_t>& characters, std::size_t index) const {
     if (characters[index] == output::kInvalidUtf8)
-      Fail(static_cast<int>(index) + 1, "invalid UTF-8");
+      fail(static_cast<int>(index) + 1, "invalid UTF-8");
     return characters[index];
   }
 
-  std::uint8_t CodeOf(char32_t character, int column) const {
+  std::uint8_t code_of(char32_t character, int column) const {
     if (character == U'\t')
-      Fail(column, "a tab is not a cell; use spaces");
+      fail(column, "a tab is not a cell; use spaces");
     const std::optional<std::uint8_t> code = machine::UnicodeToCp437(character);
     if (!code)
-      Fail(column, Describe(character) + " is not a code page 437 character");
+      fail(column, Describe(character) + " is not a code page 437 character");
     return *code;
   }
 
   // Reads the code whose bar is at `index` and moves past it. Gives the bar
   // character for "||"; a colour code changes the state and gives nothing.
-  std::optional<std::uint8_t> ReadColourCode(const std::vector<char32_t>& characters,
-                                             std::size_t& index) {
+  std::optional<std::uint8_t> read_colour_code(const std::vector<char32_t>& characters,
+                                               std::size_t& index) {
     const int column = static_cast<int>(index) + 1;
     const std::size_t left = characters.size() - index - 1;
     if (left == 0)
-      Fail(column, "a bar ends the line; write || for a bar character");
-    if (Checked(characters, index + 1) == kBar) {
+      fail(column, "a bar ends the line; write || for a bar character");
+    if (checked(characters, index + 1) == kBar) {
       index += 2;
       return static_cast<std::uint8_t>('|');
     }
     std::string written = "|";
     bool digits = true;
     for (std::size_t offset = 1; offset <= 2 && offset <= left; ++offset) {
-      const char32_t character = Checked(characters, index + offset);
+      const char32_t character = checked(characters, index + offset);
       AppendShown(written, character);
       digits = digits && IsDigit(character);
     }
     if (left < 2 || !digits) {
-      Fail(column, "bad colour code \"" + written +
+      fail(column, "bad colour code \"" + written +
                        "\": a bar takes two digits (|00-|23) or a second bar (||)");
     }
     const int value = static_cast<int>(characters[index + 1] - U'0') * 10 +
@@ -126,7 +126,7 @@ class LineConverter {
     } else if (value < kForegroundCodes + kBackgroundCodes) {
       background_ = value - kForegroundCodes;
     } else {
-      Fail(column, "colour code " + written +
+      fail(column, "colour code " + written +
                        " is out of range: |00-|15 set the foreground, |16-|23 the background");
     }
     index += 3;
@@ -161,7 +161,7 @@ std::vector<TextArtRow> ConvertTextArt(std::string_view source, const std::strin
     if (end != std::string_view::npos && !text.empty() && text.back() == '\r') {
       text.remove_suffix(1);
     }
-    rows.push_back(converter.Convert(output::DecodeUtf8(text), ++line));
+    rows.push_back(converter.convert(output::DecodeUtf8(text), ++line));
     if (end == std::string_view::npos)
       break;
     start = end + 1;
