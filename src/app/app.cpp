@@ -56,6 +56,7 @@ frontends::RecordingOptions RecordingOptionsOf(const CommandLine& command_line) 
                                                 : frontends::PixelShape::kMonitor,
       .size = command_line.record_size.value_or(picture::PixelSize{}),
       .loop = command_line.record_loop,
+      .frames_per_second = command_line.record_fps.value_or(frontends::kDefaultVideoFrameRate),
   };
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/exit_status.h"
 #include "app/issue_folder.h"
+#include "frontends/recording/recording.h"
 #include "machine/timing.h"
 #include "version/version.h"
 
@@ -229,6 +230,13 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
       ->type_name("WxH");
   cli.add_flag("--record-loop", command_line.record_loop,
                "a GIF recording plays again and again (default: once)");
+  cli.add_option("--record-fps", command_line.record_fps,
+                 "a video recording's frames a second: 60, each frame the picture shown at its "
+                 "moment, which a 60 Hz screen plays without dropping any, or 70, one for each "
+                 "of the adapter's 70.087 (default: 60; a GIF is timed in hundredths of a second "
+                 "and refuses it)")
+      ->check(CLI::IsMember({60, 70}))
+      ->type_name("60|70");
   cli.add_option("--dump", command_line.dump,
                  "write the 80x25 cells shown at the end, character then attribute (4000 bytes)")
       ->type_name("FILE");
@@ -262,6 +270,13 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     return kExitHelp;
   } catch (const CLI::ParseError& error) {
     err << "vel3: " << error.what() << "\nRun vel3 --help for the options.\n";
+    return kExitUsage;
+  }
+  if (command_line.record_fps &&
+      (!command_line.record ||
+       frontends::RecordingFormatOf(*command_line.record) == frontends::RecordingFormat::kGif)) {
+    err << "vel3: --record-fps is for a video recording (--record FILE.mp4 or FILE.webm); a GIF "
+           "is timed in hundredths of a second\nRun vel3 --help for the options.\n";
     return kExitUsage;
   }
   if (folder->count() == 0)

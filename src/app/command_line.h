@@ -30,6 +30,8 @@ struct CommandLine {
   // The recording's frame size; nullopt for its format's default.
   std::optional<picture::PixelSize> record_size;
   bool record_loop = false;
+  // A video recording's frames a second, 60 or 70; nullopt for 60.
+  std::optional<int> record_fps;
   std::optional<std::filesystem::path> dump;
   std::optional<std::filesystem::path> frames_directory;
   std::optional<std::filesystem::path> trace;

@@ -335,6 +335,29 @@ TEST_F(Vel3Command, ARecordingSizeIsWidthByHeightWithinBounds) {
   }
 }
 
+TEST_F(Vel3Command, AVideosFrameRateIs60Or70AndAGifRefusesOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    const char* named;
+  };
+  const std::vector<Case> cases{
+      {"a rate of its own", {"--record", Path("clip.mp4"), "--record-fps", "65"}, "65"},
+      {"not a number", {"--record", Path("clip.webm"), "--record-fps", "fast"}, "fast"},
+      {"a GIF", {"--record", Path("clip.gif"), "--record-fps", "60"}, "GIF"},
+      {"no recording", {"--record-fps", "70"}, "--record-fps"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments{Magazine(), "--keys", "Esc"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const Outcome run = Vel3(arguments);
+    EXPECT_EQ(run.status, 64);
+    EXPECT_NE(run.err.find("--record-fps"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+  }
+}
+
 TEST_F(Vel3Command, ARecordingThatCannotBeWrittenIsNamed) {
   const std::string missing = Path("no-such-folder/clip.gif");
   const Outcome run = Vel3({Magazine(), "--keys", "Esc", "--record", missing});

@@ -39,6 +39,8 @@ DecodedVideo DecodeVideo(const std::filesystem::path& path, VideoFrames frames) 
     while (avcodec_receive_frame(codec, frame) == 0) {
       last_end = std::max(last_end, frame->best_effort_timestamp + frame->pkt_duration);
       ++video.frame_count;
+      video.timestamps.push_back(static_cast<double>(frame->best_effort_timestamp) *
+                                 av_q2d(stream->time_base));
       if (frames == VideoFrames::kCountOnly)
         continue;
       convert = sws_getCachedContext(

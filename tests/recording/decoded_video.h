@@ -19,6 +19,8 @@ struct DecodedVideo {
   // From the start of the first frame to the end of the last.
   double seconds = 0;
   std::size_t frame_count = 0;
+  // When each frame begins, in seconds, in the order decoded.
+  std::vector<double> timestamps;
   // RGBA, when kept.
   std::vector<std::vector<std::uint8_t>> frames;
 };

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "decoded_video.h"
+#include "fake_frame.h"
 #include "machine/vga.h"
 
 namespace vel3::frontends {
@@ -22,41 +23,6 @@ namespace {
 using machine::FrameImage;
 using machine::kFrameHeight;
 using machine::kFrameWidth;
-
-class FakeFrame final : public machine::PresentedFrame {
- public:
-  FakeFrame(std::uint64_t number, const FrameImage& image, bool changed)
-      : number_(number), image_(image), changed_(changed) {}
-  std::uint64_t number() const override { return number_; }
-  machine::MachineTime time() const override {
-    return std::llround(static_cast<double>(number_) * machine::Vga::kFramePeriodNs);
-  }
-  bool changed() const override { return changed_; }
-  const FrameImage& image() const override { return image_; }
-  machine::FrameScan scan() const override { return {}; }
-  machine::TextCellView text_cells() const override { return {}; }
-  void feed_picture_sources(const machine::PictureSourceSink& sink) const override {
-    sink(image().rgba);
-  }
-
- private:
-  std::uint64_t number_;
-  const FrameImage& image_;
-  bool changed_;
-};
-
-void Fill(FrameImage& image, int left, int top, int width, int height,
-          std::array<std::uint8_t, 3> rgb) {
-  for (int y = top; y < top + height; ++y) {
-    for (int x = left; x < left + width; ++x) {
-      std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * kFrameWidth + x) * 4];
-      pixel[0] = rgb[0];
-      pixel[1] = rgb[1];
-      pixel[2] = rgb[2];
-      pixel[3] = 0xFF;
-    }
-  }
-}
 
 // The colour at (x, y) of a decoded frame, each channel within `tolerance`.
 void ExpectColourAt(const DecodedVideo& video, std::size_t frame, int x, int y,
@@ -90,42 +56,74 @@ class VideoRecordingTest : public ::testing::TestWithParam<Format> {
   RecordingFormat format() const { return RecordingFormatOf(path_); }
 };
 
-TEST_P(VideoRecordingTest, EveryPictureLastsAsLongAsTheMachineShowedIt) {
-  RecordingOptions options;
-  options.size = {720, 540};
-  std::string error;
-  auto recording = VideoRecording::Create(path_, format(), options, error);
-  ASSERT_TRUE(recording) << error;
+// How a recording two seconds long comes out at a frame rate: its frames,
+// and the video frames at which the machine's frames 41 and 70 are first shown.
+struct FrameRate {
+  const char* name;
+  int frames_per_second;
+  std::size_t frame_count;
+  std::size_t first_red;
+  std::size_t first_white;
+};
 
-  // Black for 35 frames, a red block in the bottom right corner for 35, then
-  // a white screen; the run ends 70 frames later, two seconds in all.
-  FrameImage image{};
-  Fill(image, 0, 0, kFrameWidth, kFrameHeight, {0, 0, 0});
-  for (std::uint64_t number = 0; number < 140; ++number) {
-    const bool changes = number == 0 || number == 35 || number == 70;
-    if (number == 35)
-      Fill(image, 360, 200, 360, 200, {255, 85, 85});
-    if (number == 70)
-      Fill(image, 0, 0, kFrameWidth, kFrameHeight, {255, 255, 255});
-    recording->add(FakeFrame(number, image, changes));
+TEST_P(VideoRecordingTest, EachFrameShowsThePictureOfItsMoment) {
+  const std::vector<FrameRate> rates{
+      // One video frame for each of the machine's.
+      {"70: the adapter's own rate", kMachineVideoFrameRate, 140, 41, 70},
+      // Machine frame 41 begins at 0.5850 s, after the moment of video frame
+      // 35 (0.5833 s): it is shown first at 36/60 s. Frame 70 begins at
+      // 0.9988 s, shown first at 60/60 s.
+      {"60: a 60 Hz screen's", kDefaultVideoFrameRate, 120, 36, 60},
+  };
+  for (const FrameRate& rate : rates) {
+    SCOPED_TRACE(rate.name);
+    RecordingOptions options;
+    options.size = {720, 540};
+    options.frames_per_second = rate.frames_per_second;
+    std::string error;
+    auto recording = CreateVideoRecording(path_, format(), options, error);
+    ASSERT_TRUE(recording) << error;
+
+    // Black for 41 machine frames, a red block in the bottom right corner for
+    // 29, then a white screen; the run ends 70 frames later, two seconds in all.
+    FrameImage image{};
+    Fill(image, 0, 0, kFrameWidth, kFrameHeight, {0, 0, 0});
+    for (std::uint64_t number = 0; number < 140; ++number) {
+      const bool changes = number == 0 || number == 41 || number == 70;
+      if (number == 41)
+        Fill(image, 360, 200, 360, 200, {255, 85, 85});
+      if (number == 70)
+        Fill(image, 0, 0, kFrameWidth, kFrameHeight, {255, 255, 255});
+      recording->add(FakeFrame(number, image, changes));
+    }
+    const machine::MachineTime end = FrameTime(140);
+    ASSERT_EQ(recording->finish(end), "");
+
+    const DecodedVideo video = DecodeVideo(path_, VideoFrames::kKeep);
+    EXPECT_EQ(video.codec, GetParam().codec);
+    EXPECT_EQ(video.width, 720);
+    EXPECT_EQ(video.height, 540);
+    ASSERT_EQ(video.frame_count, rate.frame_count);
+    EXPECT_NEAR(video.seconds, end / 1e9, end / 1e9 * 0.01);
+    // Frame k begins at k / rate seconds: 70.087 or 60 a second (WebM keeps
+    // times in whole milliseconds).
+    const double frame_seconds = rate.frames_per_second == kMachineVideoFrameRate
+                                     ? machine::Vga::kFramePeriodNs / 1e9
+                                     : 1.0 / rate.frames_per_second;
+    std::vector<double> timestamps = video.timestamps;
+    std::sort(timestamps.begin(), timestamps.end());
+    for (std::size_t k = 0; k < timestamps.size(); ++k)
+      ASSERT_NEAR(timestamps[k], k * frame_seconds, 0.0006) << "frame " << k;
+    // The block's corner falls on (360, 270) of the 4:3 picture; the colours
+    // change exactly at the frames whose moments the machine's changes reach.
+    ExpectColourAt(video, rate.first_red - 1, 540, 400, {0, 0, 0}, 6);
+    ExpectColourAt(video, rate.first_red, 540, 400, {255, 85, 85}, 12);
+    ExpectColourAt(video, rate.first_red, 180, 135, {0, 0, 0}, 6);
+    ExpectColourAt(video, rate.first_white - 1, 540, 400, {255, 85, 85}, 12);
+    ExpectColourAt(video, rate.first_white, 180, 135, {255, 255, 255}, 6);
+    ExpectColourAt(video, rate.frame_count - 1, 700, 520, {255, 255, 255}, 6);
+    std::filesystem::remove(path_);
   }
-  const auto end = std::llround(140 * machine::Vga::kFramePeriodNs);
-  ASSERT_EQ(recording->finish(end), "");
-
-  const DecodedVideo video = DecodeVideo(path_, VideoFrames::kKeep);
-  EXPECT_EQ(video.codec, GetParam().codec);
-  EXPECT_EQ(video.width, 720);
-  EXPECT_EQ(video.height, 540);
-  ASSERT_EQ(video.frame_count, 140u) << "one video frame for each of the machine's";
-  EXPECT_NEAR(video.seconds, end / 1e9, end / 1e9 * 0.01);
-  // The block's corner falls on (360, 270) of the 4:3 picture; the colours
-  // change exactly at frames 35 and 70.
-  ExpectColourAt(video, 34, 540, 400, {0, 0, 0}, 6);
-  ExpectColourAt(video, 35, 540, 400, {255, 85, 85}, 12);
-  ExpectColourAt(video, 35, 180, 135, {0, 0, 0}, 6);
-  ExpectColourAt(video, 69, 540, 400, {255, 85, 85}, 12);
-  ExpectColourAt(video, 70, 180, 135, {255, 255, 255}, 6);
-  ExpectColourAt(video, 139, 700, 520, {255, 255, 255}, 6);
 }
 
 TEST_P(VideoRecordingTest, IntoAPipeItIsWrittenWithoutGoingBack) {
@@ -140,8 +138,9 @@ TEST_P(VideoRecordingTest, IntoAPipeItIsWrittenWithoutGoingBack) {
   });
   RecordingOptions options;
   options.size = {720, 540};
+  options.frames_per_second = kMachineVideoFrameRate;
   std::string error;
-  auto recording = VideoRecording::Create(fifo, format(), options, error);
+  auto recording = CreateVideoRecording(fifo, format(), options, error);
   ASSERT_TRUE(recording) << error;
   FrameImage image{};
   for (std::uint64_t number = 0; number < 70; ++number) {
@@ -149,7 +148,7 @@ TEST_P(VideoRecordingTest, IntoAPipeItIsWrittenWithoutGoingBack) {
       Fill(image, 0, 0, kFrameWidth, kFrameHeight, {255, 255, 255});
     recording->add(FakeFrame(number, image, number == 0 || number == 35));
   }
-  const std::string finished = recording->finish(std::llround(70 * machine::Vga::kFramePeriodNs));
+  const std::string finished = recording->finish(FrameTime(70));
   recording.reset();
   reader.join();
   std::filesystem::remove(fifo);
@@ -166,7 +165,7 @@ TEST_P(VideoRecordingTest, AFileThatCannotBeWrittenIsNamed) {
   const std::filesystem::path missing = std::filesystem::path("/nonexistent-folder/clip") +=
       GetParam().extension;
   std::string error;
-  EXPECT_FALSE(VideoRecording::Create(missing, format(), {}, error));
+  EXPECT_FALSE(CreateVideoRecording(missing, format(), {}, error));
   EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
 }
 

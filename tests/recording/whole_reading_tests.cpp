@@ -76,7 +76,8 @@ TEST_F(WholeReading, AsAnMp4DecodesToTheMachinesTime) {
   EXPECT_EQ(decoded.width, 720);
   EXPECT_EQ(decoded.height, 540);
   EXPECT_NEAR(decoded.seconds, machine_seconds, machine_seconds * 0.01);
-  EXPECT_NEAR(static_cast<double>(decoded.frame_count) / 70.0866, machine_seconds,
+  // 60 frames a second unless told.
+  EXPECT_NEAR(static_cast<double>(decoded.frame_count) / 60, machine_seconds,
               machine_seconds * 0.01);
 }
 

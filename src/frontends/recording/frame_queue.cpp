@@ -6,7 +6,7 @@ namespace vel3::frontends {
 namespace {
 
 // Frames waiting for the encoder; past this the magazine waits for it.
-constexpr std::size_t kQueueLimit = 16;
+constexpr std::size_t kQueueLimit = 8;
 
 }  // namespace
 

@@ -6,9 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "frontends/recording/gif_pacing.h"
+#include "frontends/recording/queued_recording.h"
+#include "frontends/recording/recording_canvas.h"
 #include "output/output_file.h"
 
 namespace vel3::frontends {
@@ -111,42 +115,65 @@ int WriteToOutput(GifFileType* gif, const GifByteType* bytes, int length) {
   return output->write(std::span(bytes, static_cast<std::size_t>(length))) ? length : 0;
 }
 
-}  // namespace
-
-struct GifRecording::Encoder {
+class GifEncoder final : public FrameEncoder {
+ public:
   GifFileType* file = nullptr;
   std::unique_ptr<output::OutputFile> output;
   std::filesystem::path path;
-  std::string error;
+  std::string failure;
   RecordingCanvas canvas;
   // The frame last drawn, written once the next different one says how long
   // it lasts.
   std::vector<std::uint8_t> held;
   int held_delay_hundredths = 0;
   Rectangle held_area;
-  // What a viewer shows after the frames written so far.
-  std::vector<std::uint8_t> shown;
+  // Set by the first picture.
+  std::optional<GifPacing<std::unique_ptr<FrameImage>>> pacing;
 
-  Encoder(std::filesystem::path path, const RecordingOptions& options)
+  GifEncoder(std::filesystem::path path, const RecordingOptions& options)
       : path(std::move(path)),
         canvas(RecordingFrameSize(options, RecordingFormat::kGif), options.pixel_shape) {}
+
+  void take(std::unique_ptr<FrameImage> image, machine::MachineTime time,
+            const EncodingStop& /*stop*/) override {
+    if (!pacing)
+      pacing.emplace(time);
+    show(pacing->add(std::move(image), time));
+  }
+
+  const std::string& error() const override { return failure; }
+
+  std::string finish(machine::MachineTime end, const EncodingStop& /*stop*/) override {
+    if (pacing)
+      show(pacing->finish(end));
+    if (!held.empty())
+      write();
+    int code = 0;
+    if (EGifCloseFile(file, &code) == GIF_ERROR)
+      fail("end");
+    file = nullptr;
+    // A recording that failed is left unfinished beside the target, and removed.
+    if (failure.empty())
+      failure = output->commit();
+    return failure;
+  }
 
   picture::PixelSize size() const { return canvas.size(); }
 
   void fail(const char* what) {
-    if (!error.empty())
+    if (!failure.empty())
       return;
     // A failed write says why in the system's words; giflib's own code only
     // says that writing failed.
     if (!output->error().empty()) {
-      error = output->error();
+      failure = output->error();
     } else {
-      error = output::CannotWriteMessage(
+      failure = output::CannotWriteMessage(
           path, std::string(what) + " (" + GifErrorString(file != nullptr ? file->Error : 0) + ")");
     }
   }
 
-  void take(const FrameImage& image, int delay_hundredths) {
+  void hold(const FrameImage& image, int delay_hundredths) {
     const std::vector<std::uint8_t>& drawn = canvas.draw(image);
     const Rectangle area = held.empty() ? Rectangle{0, 0, size().width, size().height}
                                         : ChangedRectangle(held, drawn, size());
@@ -161,8 +188,13 @@ struct GifRecording::Encoder {
     held_area = area;
   }
 
+  void show(std::vector<GifPacing<std::unique_ptr<FrameImage>>::Shown> shown) {
+    for (auto& next : shown)
+      hold(*next.picture, next.delay_hundredths);
+  }
+
   void write() {
-    if (!error.empty())
+    if (!failure.empty())
       return;
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
@@ -199,10 +231,11 @@ struct GifRecording::Encoder {
   }
 };
 
-std::unique_ptr<GifRecording> GifRecording::Create(const std::filesystem::path& path,
-                                                   const RecordingOptions& options,
-                                                   std::string& error) {
-  auto encoder = std::make_unique<Encoder>(path, options);
+}  // namespace
+
+std::unique_ptr<Recording> CreateGifRecording(const std::filesystem::path& path,
+                                              const RecordingOptions& options, std::string& error) {
+  auto encoder = std::make_unique<GifEncoder>(path, options);
   encoder->output = output::OutputFile::Open(path, error);
   if (!encoder->output)
     return nullptr;
@@ -229,49 +262,7 @@ std::unique_ptr<GifRecording> GifRecording::Create(const std::filesystem::path& 
       encoder->fail("loop");
     }
   }
-  return std::unique_ptr<GifRecording>(new GifRecording(std::move(encoder)));
-}
-
-GifRecording::GifRecording(std::unique_ptr<Encoder> encoder)
-    : encoder_(std::move(encoder)),
-      queue_([this](std::unique_ptr<FrameImage> image, machine::MachineTime time) {
-        if (!pacing_)
-          pacing_.emplace(time);
-        show(pacing_->add(std::move(image), time));
-        if (!encoder_->error.empty())
-          failed_ = true;
-      }) {}
-
-GifRecording::~GifRecording() {
-  if (!finished_)
-    finish(0);
-}
-
-void GifRecording::add(const machine::PresentedFrame& frame) {
-  queue_.add(frame);
-}
-
-void GifRecording::show(std::vector<Pacing::Shown> shown) {
-  for (Pacing::Shown& next : shown)
-    encoder_->take(*next.picture, next.delay_hundredths);
-}
-
-std::string GifRecording::finish(machine::MachineTime end) {
-  finished_ = true;
-  queue_.drain();
-  Encoder& encoder = *encoder_;
-  if (pacing_)
-    show(pacing_->finish(end));
-  if (!encoder.held.empty())
-    encoder.write();
-  int code = 0;
-  if (EGifCloseFile(encoder.file, &code) == GIF_ERROR)
-    encoder.fail("end");
-  encoder.file = nullptr;
-  // A recording that failed is left unfinished beside the target, and removed.
-  if (encoder.error.empty())
-    encoder.error = encoder.output->commit();
-  return encoder.error;
+  return std::make_unique<QueuedRecording>(std::move(encoder));
 }
 
 }  // namespace vel3::frontends

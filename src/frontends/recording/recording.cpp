@@ -11,7 +11,7 @@ std::unique_ptr<Recording> CreateRecording(const std::filesystem::path& path,
   RecordingOptions sized = options;
   sized.size = RecordingFrameSize(options, format);
   if (format == RecordingFormat::kGif)
-    return GifRecording::Create(path, sized, error);
+    return CreateGifRecording(path, sized, error);
   return CreateLoadedVideoRecording(path, format, sized, error);
 }
 

@@ -28,6 +28,11 @@ enum class PixelShape {
   kSquare,
 };
 
+// A video's frame rates: a 60 Hz screen's, or one video frame for each of the
+// adapter's (70.087 a second).
+inline constexpr int kDefaultVideoFrameRate = 60;
+inline constexpr int kMachineVideoFrameRate = 70;
+
 struct RecordingOptions {
   PixelShape pixel_shape = PixelShape::kMonitor;
   // The size of the recording's frames; the picture is the largest rectangle
@@ -37,6 +42,9 @@ struct RecordingOptions {
   picture::PixelSize size;
   // A GIF plays again and again instead of once.
   bool loop = false;
+  // A video's frames a second: kDefaultVideoFrameRate or
+  // kMachineVideoFrameRate. A GIF is timed in hundredths of a second instead.
+  int frames_per_second = kDefaultVideoFrameRate;
 };
 
 class Recording {

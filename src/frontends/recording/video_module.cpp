@@ -8,5 +8,5 @@ vel3_create_video_recording(const std::filesystem::path& path,
                             const vel3::frontends::RecordingOptions& options,
                             vel3::output::TemporaryListing listing, std::string& error) {
   vel3::output::UseTemporaryListing(listing);
-  return vel3::frontends::VideoRecording::Create(path, format, options, error).release();
+  return vel3::frontends::CreateVideoRecording(path, format, options, error).release();
 }

@@ -12,7 +12,7 @@
 
 namespace vel3::frontends {
 
-// As VideoRecording::Create; the caller owns the result.
+// As CreateVideoRecording; the caller owns the result.
 // `listing` is the program's list of temporary files, where the module's
 // file is listed while it is written.
 using CreateVideoRecordingFunction = Recording*(const std::filesystem::path& path,

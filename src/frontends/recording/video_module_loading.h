@@ -12,7 +12,7 @@
 
 namespace vel3::frontends {
 
-// As VideoRecording::Create. When the module cannot be loaded, `error` names
+// As CreateVideoRecording. When the module cannot be loaded, `error` names
 // it and says why.
 std::unique_ptr<Recording> CreateLoadedVideoRecording(const std::filesystem::path& path,
                                                       RecordingFormat format,

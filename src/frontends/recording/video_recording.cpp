@@ -13,15 +13,22 @@ extern "C" {
 #include <optional>
 #include <thread>
 
+#include "frontends/recording/queued_recording.h"
 #include "frontends/recording/recording_canvas.h"
-#include "machine/vga.h"
 #include "output/output_file.h"
 
 namespace vel3::frontends {
 namespace {
 
-// The adapter's frame rate, 28.322 MHz / (900 x 449), as a fraction.
-constexpr AVRational kFrameDuration{4041, 283220};
+// A video frame's length in seconds: a 60 Hz screen's, or the adapter's,
+// (900 x 449) / 28.322 MHz.
+AVRational FrameDurationAt(int frames_per_second) {
+  return frames_per_second == kMachineVideoFrameRate ? AVRational{4041, 283220}
+                                                     : AVRational{1, frames_per_second};
+}
+// Machine times are whole nanoseconds: a picture that begins this close after
+// a video frame's moment counts as shown at it.
+constexpr double kMomentToleranceNs = 1000;
 constexpr int kIoBufferBytes = 64 * 1024;
 // A key frame every two seconds or so, for seeking.
 constexpr int kKeyFrameInterval = 140;
@@ -57,12 +64,11 @@ picture::PixelSize EvenSize(picture::PixelSize size) {
   return {std::max(2, size.width & ~1), std::max(2, size.height & ~1)};
 }
 
-}  // namespace
-
-struct VideoRecording::Encoder {
+class VideoEncoder final : public FrameEncoder {
+ public:
   std::unique_ptr<output::OutputFile> output;
   RecordingCanvas canvas;
-  std::string error;
+  std::string failure;
   AVIOContext* io = nullptr;
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
@@ -71,18 +77,23 @@ struct VideoRecording::Encoder {
   AVPacket* packet = nullptr;
   SwsContext* convert = nullptr;
   bool header_written = false;
+  AVRational frame_duration;
   std::optional<machine::MachineTime> start_time;
-  // The video frame that the picture in `picture` begins at, and whether
-  // there is one.
-  std::int64_t picture_index = 0;
-  bool has_picture = false;
-  // When to stop encoding; the queue's.
-  const EncodingStop* stop = nullptr;
+  // The picture last taken, and the video frame it begins at; it is drawn
+  // into `picture` when the first frame that shows it is encoded, so that a
+  // picture replaced before any frame's moment costs nothing.
+  std::unique_ptr<machine::FrameImage> held;
+  bool held_drawn = false;
+  // The next video frame to encode.
+  std::int64_t next_index = 0;
 
-  Encoder(std::unique_ptr<output::OutputFile> output, picture::PixelSize size, PixelShape shape)
-      : output(std::move(output)), canvas(size, shape) {}
+  VideoEncoder(std::unique_ptr<output::OutputFile> output, picture::PixelSize size,
+               PixelShape shape, int frames_per_second)
+      : output(std::move(output)),
+        canvas(size, shape),
+        frame_duration(FrameDurationAt(frames_per_second)) {}
 
-  ~Encoder() {
+  ~VideoEncoder() override {
     sws_freeContext(convert);
     av_packet_free(&packet);
     av_frame_free(&picture);
@@ -94,13 +105,13 @@ struct VideoRecording::Encoder {
   }
 
   bool fail(const std::string& what, int code) {
-    if (!error.empty())
+    if (!failure.empty())
       return false;
     // A failed write says why in the system's words.
-    error = !output->error().empty()
-                ? output->error()
-                : output::CannotWriteMessage(
-                      output->target(), what + (code != 0 ? " (" + ErrorText(code) + ")" : ""));
+    failure = !output->error().empty()
+                  ? output->error()
+                  : output::CannotWriteMessage(
+                        output->target(), what + (code != 0 ? " (" + ErrorText(code) + ")" : ""));
     return false;
   }
 
@@ -138,8 +149,8 @@ struct VideoRecording::Encoder {
     const picture::PixelSize size = canvas.size();
     codec->width = size.width;
     codec->height = size.height;
-    codec->time_base = kFrameDuration;
-    codec->framerate = av_inv_q(kFrameDuration);
+    codec->time_base = frame_duration;
+    codec->framerate = av_inv_q(frame_duration);
     codec->pix_fmt = AV_PIX_FMT_YUV420P;
     codec->gop_size = kKeyFrameInterval;
     codec->color_range = AVCOL_RANGE_MPEG;
@@ -170,8 +181,8 @@ struct VideoRecording::Encoder {
       return fail(std::string("cannot start the ") + encoder_name + " encoder", opened);
     if (const int code = avcodec_parameters_from_context(stream->codecpar, codec); code < 0)
       return fail("stream", code);
-    stream->time_base = kFrameDuration;
-    stream->avg_frame_rate = av_inv_q(kFrameDuration);
+    stream->time_base = frame_duration;
+    stream->avg_frame_rate = av_inv_q(frame_duration);
 
     picture->format = codec->pix_fmt;
     picture->width = size.width;
@@ -198,7 +209,7 @@ struct VideoRecording::Encoder {
 
   // Sends `frame` (nullptr: the end) and writes the packets that come out.
   void encode(const AVFrame* frame) {
-    if (!error.empty())
+    if (!failure.empty())
       return;
     if (const int code = avcodec_send_frame(codec, frame); code < 0) {
       fail("encoding", code);
@@ -221,47 +232,61 @@ struct VideoRecording::Encoder {
     }
   }
 
-  // The video frame that begins nearest to machine time `time`.
+  // The first video frame whose moment is at or after machine time `time`.
   std::int64_t index_at(machine::MachineTime time) const {
-    return std::llround(static_cast<double>(time - *start_time) / machine::Vga::kFramePeriodNs);
+    const double frame_ns = 1e9 * frame_duration.num / frame_duration.den;
+    return static_cast<std::int64_t>(
+        std::ceil((static_cast<double>(time - *start_time) - kMomentToleranceNs) / frame_ns));
   }
 
-  // The picture held goes on until video frame `end` begins.
-  void show_picture_until(std::int64_t end) {
-    if (!has_picture)
+  // Draws the picture held into `picture`, once.
+  bool draw_held() {
+    if (held_drawn)
+      return true;
+    // The encoder may still hold the last picture's buffer.
+    if (const int code = av_frame_make_writable(picture); code < 0)
+      return fail("out of memory", code);
+    const std::uint8_t* rgba = canvas.draw(*held).data();
+    const int pitch = canvas.size().width * 4;
+    sws_scale(convert, &rgba, &pitch, 0, canvas.size().height, picture->data, picture->linesize);
+    held_drawn = true;
+    return true;
+  }
+
+  // The picture held is shown until video frame `end` begins.
+  void show_held_until(std::int64_t end, const EncodingStop& stop) {
+    if (!held || next_index >= end || !draw_held())
       return;
-    for (; picture_index < end && error.empty() && !stop->reached(); ++picture_index) {
-      picture->pts = picture_index;
+    for (; next_index < end && failure.empty() && !stop.reached(); ++next_index) {
+      picture->pts = next_index;
       encode(picture);
     }
   }
 
-  void take(const machine::FrameImage& image, machine::MachineTime time) {
+  void take(std::unique_ptr<machine::FrameImage> image, machine::MachineTime time,
+            const EncodingStop& stop) override {
     if (!start_time)
       start_time = time;
     const std::int64_t index = index_at(time);
-    show_picture_until(index);
-    // The encoder may still hold the last picture's buffer.
-    if (const int code = av_frame_make_writable(picture); code < 0) {
-      fail("out of memory", code);
-      return;
-    }
-    const std::uint8_t* rgba = canvas.draw(image).data();
-    const int pitch = canvas.size().width * 4;
-    sws_scale(convert, &rgba, &pitch, 0, canvas.size().height, picture->data, picture->linesize);
+    show_held_until(index, stop);
     // Once stopped, the picture follows the last one encoded instead of
     // leaving a gap as long as the time the encoder did not catch up with.
-    if (!stop->reached())
-      picture_index = std::max(index, picture_index);
-    has_picture = true;
+    if (!stop.reached())
+      next_index = std::max(index, next_index);
+    held = std::move(image);
+    held_drawn = false;
   }
 
-  std::string finish(machine::MachineTime end) {
-    if (has_picture && stop->reached()) {
-      picture->pts = picture_index;
-      encode(picture);
-    } else if (has_picture) {
-      show_picture_until(std::max(index_at(std::max(end, *start_time)), picture_index + 1));
+  const std::string& error() const override { return failure; }
+
+  std::string finish(machine::MachineTime end, const EncodingStop& stop) override {
+    if (held && stop.reached()) {
+      if (draw_held()) {
+        picture->pts = next_index;
+        encode(picture);
+      }
+    } else if (held) {
+      show_held_until(std::max(index_at(std::max(end, *start_time)), next_index + 1), stop);
     }
     if (header_written) {
       encode(nullptr);
@@ -272,54 +297,32 @@ struct VideoRecording::Encoder {
         fail("writing", io->error);
     }
     // A recording that failed is left unfinished beside the target, and removed.
-    if (error.empty())
-      error = output->commit();
-    return error;
+    if (failure.empty())
+      failure = output->commit();
+    return failure;
   }
 };
 
-std::unique_ptr<VideoRecording> VideoRecording::Create(const std::filesystem::path& path,
-                                                       RecordingFormat format,
-                                                       const RecordingOptions& options,
-                                                       std::string& error) {
+}  // namespace
+
+std::unique_ptr<Recording> CreateVideoRecording(const std::filesystem::path& path,
+                                                RecordingFormat format,
+                                                const RecordingOptions& options,
+                                                std::string& error) {
   // The encoders' notes on their settings are no business of a reader's;
   // a failure is told by the recording itself.
   av_log_set_level(AV_LOG_ERROR);
   std::unique_ptr<output::OutputFile> output = output::OutputFile::Open(path, error);
   if (!output)
     return nullptr;
-  auto encoder = std::make_unique<Encoder>(
-      std::move(output), EvenSize(RecordingFrameSize(options, format)), options.pixel_shape);
+  auto encoder = std::make_unique<VideoEncoder>(std::move(output),
+                                                EvenSize(RecordingFrameSize(options, format)),
+                                                options.pixel_shape, options.frames_per_second);
   if (!encoder->open(format)) {
-    error = encoder->error;
+    error = encoder->failure;
     return nullptr;
   }
-  return std::unique_ptr<VideoRecording>(new VideoRecording(std::move(encoder)));
-}
-
-VideoRecording::VideoRecording(std::unique_ptr<Encoder> encoder)
-    : encoder_(std::move(encoder)),
-      queue_([this](std::unique_ptr<machine::FrameImage> image, machine::MachineTime time) {
-        encoder_->take(*image, time);
-        if (!encoder_->error.empty())
-          failed_ = true;
-      }) {
-  encoder_->stop = &queue_.stop();
-}
-
-VideoRecording::~VideoRecording() {
-  if (!finished_)
-    finish(0);
-}
-
-void VideoRecording::add(const machine::PresentedFrame& frame) {
-  queue_.add(frame);
-}
-
-std::string VideoRecording::finish(machine::MachineTime end) {
-  finished_ = true;
-  queue_.drain();
-  return encoder_->finish(end);
+  return std::make_unique<QueuedRecording>(std::move(encoder));
 }
 
 }  // namespace vel3::frontends
