@@ -17,14 +17,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 settle=${2:-4}
 
 
-work=$(mktemp -d)
-started_pids=()
-cleanup() {
-  for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cc -O2 -o "$work/x11_press_key" "$top/bench/x11_press_key.c" -lX11
+. "$top/bench/x_display.sh"
 
 resident_mb() {
   awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
@@ -34,15 +27,9 @@ gl_mapped() {
   if grep -qE 'libGL|libEGL|_dri\.so|libLLVM' "/proc/$1/maps"; then echo "GL mapped"; else echo "no GL"; fi
 }
 
-display=99
-while [[ -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-
 printf '%-10s %-11s %9s %9s  %s\n' screen window title menu libraries
 for screen in 1366x768 1920x1080 3840x2160; do
-  Xvfb ":$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  started_pids+=("$xvfb")
-  sleep 1
+  start_x_server "$screen"
   for mode in default fullscreen; do
     options=(--frontend window --no-linger)
     [[ $mode == fullscreen ]] && options+=(--fullscreen)
@@ -51,7 +38,7 @@ for screen in 1366x768 1920x1080 3840x2160; do
     started_pids+=("$pid")
     sleep "$settle"
     on_title=$(resident_mb "$pid")
-    DISPLAY=":$display" "$work/x11_press_key" vel3 Return
+    press_key Return
     sleep "$settle"
     printf '%-10s %-11s %6s MB %6s MB  %s\n' "$screen" "$mode" "$on_title" "$(resident_mb "$pid")" \
       "$(gl_mapped "$pid")"

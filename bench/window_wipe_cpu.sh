@@ -42,14 +42,7 @@ if [[ -n $other && ! -x $other ]]; then
   exit 1
 fi
 
-work=$(mktemp -d)
-started_pids=()
-cleanup() {
-  for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cc -O2 -o "$work/x11_press_key" "$top/bench/x11_press_key.c" -lX11
+. "$top/bench/x_display.sh"
 
 cpu_ticks() {
   awk '{ print $14 + $15 }' "/proc/$1/stat"
@@ -60,14 +53,7 @@ percent() {
     'BEGIN { printf "%.1f", 100 * t / (s * hz) }'
 }
 
-display=99
-while [[ -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-started_pids+=("$xvfb")
-sleep 1
-
-press() { DISPLAY=":$display" "$work/x11_press_key" vel3 "$1"; }
+start_x_server "$screen"
 
 # One launch: prints the wipes' percents of vel3 and then of the X server.
 measure_launch() {
@@ -78,13 +64,13 @@ measure_launch() {
   local pid=$!
   started_pids+=("$pid")
   sleep "$title_settles"
-  press Return
+  press_key Return
   sleep "$menu_settles"
   local own=() server=()
   for ((wipe = 0; wipe < wipes; ++wipe)); do
-    press Return
+    press_key Return
     sleep "$section_settles"
-    press Escape
+    press_key Escape
     sleep "$wipe_starts"
     local before server_before
     before=$(cpu_ticks "$pid")
@@ -122,18 +108,20 @@ for ((run = 1; run <= runs; ++run)); do
   done
 done
 
+# The median of the numbers given and, in brackets, the smallest and largest.
+summary() {
+  tr ' ' '\n' <<<"$1" | grep . | sort -g |
+    awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
+                              printf "%.1f%% (%s-%s)", m, v[1], v[NR] }'
+}
+
 echo "load average now: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-6s %-11s %18s %18s\n' "" "" "vel3 median (range)" "X server median"
+printf '%-6s %-11s %-20s %s\n' "" "" "vel3 median (range)" "X server median (range)"
 for entry in "${programs[@]}"; do
   name=${entry%%=*}
   for kind in "${kinds[@]}"; do
     read -r label _ <<<"$kind"
-    summary() {
-      tr ' ' '\n' <<<"$1" | grep . | sort -g |
-        awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
-                                  printf "%.1f%% (%s-%s)", m, v[1], v[NR] }'
-    }
-    printf '%-6s %-11s %18s %18s\n' "$name" "$label" "$(summary "${results[$name/$label]}")" \
+    printf '%-6s %-11s %-20s %s\n' "$name" "$label" "$(summary "${results[$name/$label]}")" \
       "$(summary "${results[$name/$label/server]}")"
   done
 done
