@@ -1,4 +1,5 @@
-// The adapter's frame costs: rendering a full, busy text screen, presenting
+// The adapter's frame costs: rendering a full, busy text screen (beside a
+// copy of as many bytes), presenting
 // a changing screen every frame, passing frames over a screen that does not
 // change (which renders nothing), and presenting frames during which the
 // program rewrites memory while the beam draws them.
@@ -6,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "machine/frontend.h"
@@ -75,6 +77,18 @@ void BM_RenderBusyScreen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderBusyScreen)->Unit(benchmark::kMicrosecond);
+
+// A plain copy of a frame's bytes, the measure the full frame is held to.
+void BM_CopyOfAFrame(benchmark::State& state) {
+  const auto from = std::make_unique<FrameImage>();
+  const auto to = std::make_unique<FrameImage>();
+  for (auto _ : state) {
+    std::memcpy(to->rgba.data(), from->rgba.data(), kFrameBytes);
+    benchmark::DoNotOptimize(to->rgba.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CopyOfAFrame)->Unit(benchmark::kMicrosecond);
 
 // One cell changes before each frame, so every frame is rendered.
 void BM_PresentChangingScreen(benchmark::State& state) {

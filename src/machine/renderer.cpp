@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "machine/text_cells.h"
@@ -13,26 +14,40 @@ namespace vel3::machine {
 
 namespace {
 
-// Cursor bar: the first eight dots of a cell, as bits 8-1 of a dot pattern.
-constexpr unsigned kCursorDots = 0x1FE;
+// A glyph line's eight dots as pixel masks (all ones where the foreground
+// shows, the leftmost dot first) let a cell be drawn as
+// bg ^ ((fg ^ bg) & mask), with no branch or shift per dot.
+template <typename Pixel>
+using DotMasks = std::array<std::array<Pixel, 8>, 256>;
 
-// A cell's dots are a 9-bit pattern, bit 8 the leftmost; an 8-dot cell uses
-// bits 8-1. Each pattern's dots as pixel masks (all ones where the
-// foreground shows) let a cell be drawn as bg ^ ((fg ^ bg) & mask), with no
-// branch or shift per dot.
-using DotMasks = std::array<std::array<std::uint32_t, 9>, 512>;
-
-constexpr DotMasks make_dot_masks() {
-  DotMasks masks{};
-  for (unsigned dots = 0; dots < 512; ++dots) {
-    for (int dot = 0; dot < 9; ++dot) {
-      masks[dots][dot] = ((dots >> (8 - dot)) & 1u) != 0 ? 0xFFFF'FFFFu : 0u;
+template <typename Pixel>
+constexpr DotMasks<Pixel> make_dot_masks() {
+  DotMasks<Pixel> masks{};
+  for (unsigned dots = 0; dots < 256; ++dots) {
+    for (int dot = 0; dot < 8; ++dot) {
+      masks[dots][dot] = ((dots >> (7 - dot)) & 1u) != 0 ? static_cast<Pixel>(~Pixel{0}) : Pixel{0};
     }
   }
   return masks;
 }
 
-constexpr DotMasks kDotMasks = make_dot_masks();
+template <typename Pixel>
+alignas(16) constexpr DotMasks<Pixel> kDotMasks = make_dot_masks<Pixel>();
+
+// The eight dots are drawn a few pixels at a time, in one register: four
+// four-byte pixels in a vector (the compilers' vector extension, which
+// targets without vectors do as four words), or eight one-byte pixels in a
+// word.
+using FourPixels = std::uint32_t __attribute__((vector_size(16)));
+template <typename Pixel>
+using DotChunk = std::conditional_t<sizeof(Pixel) == 4, FourPixels, std::uint64_t>;
+
+inline FourPixels Repeated(std::uint32_t pixel) {
+  return FourPixels{pixel, pixel, pixel, pixel};
+}
+inline std::uint64_t Repeated(std::uint8_t pixel) {
+  return pixel * 0x0101'0101'0101'0101ull;
+}
 
 // Everything about a frame that stays the same from line to line while the
 // registers do.
@@ -92,32 +107,74 @@ void decode_row(const FrameSetup& setup, std::uint16_t row_address, const TextCo
   }
 }
 
+// A decoded row made ready to draw in `Pixel`s: each cell's colours also
+// repeated across a chunk, and where its glyph lies (a blank one for the
+// off phase of a blinking cell).
+template <typename Pixel>
+struct InkedCell {
+  DotChunk<Pixel> backgrounds;
+  DotChunk<Pixel> differences;
+  const std::uint8_t* glyph = nullptr;
+  Pixel background = 0;
+  Pixel difference = 0;
+  // 1 where line graphics repeat the glyph's eighth dot in the ninth, else 0.
+  std::uint8_t ninth_dot_mask = 0;
+};
+template <typename Pixel>
+using InkedRow = std::array<InkedCell<Pixel>, kTextColumns>;
+
+constexpr std::array<std::uint8_t, kGlyphBytes> kBlankGlyph{};
+
+template <typename Pixel>
+void ink_row(const FrameSetup& setup, const DecodedRow& row, InkedRow<Pixel>& inked) {
+  for (int column = 0; column < kTextColumns; ++column) {
+    InkedCell<Pixel>& cell = inked[column];
+    cell.background = static_cast<Pixel>(row.background[column]);
+    cell.difference = static_cast<Pixel>(row.difference[column]);
+    cell.backgrounds = Repeated(cell.background);
+    cell.differences = Repeated(cell.difference);
+    cell.glyph =
+        row.hidden[column] ? kBlankGlyph.data() : setup.fonts->data() + row.glyph_offset[column];
+    cell.ninth_dot_mask = row.ninth_dot_repeats[column] ? 1 : 0;
+  }
+}
+
 // One scan line of 80 cells, straight into the picture's row of pixels.
 template <int kCellWidth, typename Pixel>
-void draw_line(const FrameSetup& setup, const DecodedRow& row, ScanLineSource source,
+void draw_line(const FrameSetup& setup, const InkedRow<Pixel>& row, ScanLineSource source,
                std::uint8_t* out) {
-  const bool cursor_on_line = setup.cursor_shown && source.row_scan >= setup.cursor_start_line &&
-                              source.row_scan <= setup.cursor_end_line;
+  using Chunk = DotChunk<Pixel>;
+  const DotMasks<Pixel>& dot_masks = kDotMasks<Pixel>;
+  std::uint8_t* cell_out = out;
+#pragma GCC unroll 4
+  for (const InkedCell<Pixel>& cell : row) {
+    const unsigned glyph_line = cell.glyph[source.row_scan];
+    const auto* masks = reinterpret_cast<const std::uint8_t*>(dot_masks[glyph_line].data());
+    for (std::size_t at = 0; at < 8 * sizeof(Pixel); at += sizeof(Chunk)) {
+      Chunk chunk;
+      std::memcpy(&chunk, masks + at, sizeof chunk);
+      chunk = cell.backgrounds ^ (cell.differences & chunk);
+      std::memcpy(cell_out + at, &chunk, sizeof chunk);
+    }
+    if constexpr (kCellWidth == 9) {
+      // Line graphics repeat the eighth dot in the ninth; otherwise it is
+      // background.
+      const auto ninth = static_cast<Pixel>(-static_cast<Pixel>(glyph_line & cell.ninth_dot_mask));
+      const auto pixel = static_cast<Pixel>(cell.background ^ (cell.difference & ninth));
+      std::memcpy(cell_out + 8 * sizeof(Pixel), &pixel, sizeof pixel);
+    }
+    cell_out += sizeof(Pixel) * kCellWidth;
+  }
+  // The cursor is a bar over the first eight dots of its cell, in the
+  // cell's foreground colour.
   const int cursor_column = static_cast<std::uint16_t>(setup.cursor_address - source.row_address);
-  const Plane& fonts = *setup.fonts;
-  for (int column = 0; column < kTextColumns; ++column, out += sizeof(Pixel) * kCellWidth) {
-    const unsigned glyph_line = fonts[row.glyph_offset[column] + source.row_scan];
-    unsigned dots = glyph_line << 1 | (row.ninth_dot_repeats[column] ? glyph_line & 1 : 0);
-    if (row.hidden[column]) {
-      dots = 0;
-    }
-    if (cursor_on_line && column == cursor_column) {
-      dots |= kCursorDots;
-    }
-    const std::array<std::uint32_t, 9>& masks = kDotMasks[dots];
-    const std::uint32_t background = row.background[column];
-    const std::uint32_t difference = row.difference[column];
-    std::array<Pixel, kCellWidth> cell;
-    [&]<std::size_t... kDot>(std::index_sequence<kDot...>) {
-      ((cell[kDot] = static_cast<Pixel>(background ^ (difference & masks[kDot]))), ...);
-    }
-    (std::make_index_sequence<kCellWidth>{});
-    std::memcpy(out, cell.data(), sizeof cell);
+  if (setup.cursor_shown && source.row_scan >= setup.cursor_start_line &&
+      source.row_scan <= setup.cursor_end_line && cursor_column < kTextColumns) {
+    const auto foreground =
+        static_cast<Pixel>(row[cursor_column].background ^ row[cursor_column].difference);
+    std::uint8_t* bar = out + static_cast<std::size_t>(cursor_column) * sizeof(Pixel) * kCellWidth;
+    for (int dot = 0; dot < 8; ++dot, bar += sizeof(Pixel))
+      std::memcpy(bar, &foreground, sizeof foreground);
   }
 }
 
@@ -158,6 +215,7 @@ void render_lines(const RenderInput& input, std::uint8_t* pixels) {
   FrameSetup setup = set_up_frame(input, *registers);
   ScanLineCounter counter(*registers);
   DecodedRow row;
+  InkedRow<Pixel> inked;
   bool row_decoded = false;
   std::uint16_t decoded_row_address = 0;
   std::size_t palette = 0;
@@ -188,13 +246,14 @@ void render_lines(const RenderInput& input, std::uint8_t* pixels) {
     } else {
       if (!row_decoded || changed || source.row_address != decoded_row_address) {
         decode_row(setup, source.row_address, Output::colours(input.palettes[palette]), row);
+        ink_row(setup, row, inked);
         row_decoded = true;
         decoded_row_address = source.row_address;
       }
       if (setup.nine_dots) {
-        draw_line<9, Pixel>(setup, row, source, out);
+        draw_line<9, Pixel>(setup, inked, source, out);
       } else {
-        draw_line<8, Pixel>(setup, row, source, out);
+        draw_line<8, Pixel>(setup, inked, source, out);
         // An 8-dot display is 640 dots wide; the rest of the line stays black.
         fill(out + kEightDotWidth * sizeof(Pixel), kFrameWidth - kEightDotWidth, black);
       }

@@ -206,6 +206,26 @@ TEST_F(RendererTest, BlinkingCellsShowOnlyTheirBackgroundInTheOffPhase) {
   EXPECT_EQ(cell_dot(frame, 2, 2, 0, 1), (Rgb{0xFF, 0xFF, 0x55}));
 }
 
+// The cursor is drawn over the cell's glyph, so a blinking cell in its off
+// phase still shows the bar in its foreground colour, and only its
+// background beside it.
+TEST_F(RendererTest, CursorOnABlinkingCellInItsOffPhaseIsInTheCellsForeground) {
+  put_cell(vga, 80 * 3 + 4, 0xDB, 0x9E);
+  write_indexed(vga, kCrtc, 0x0A, 0);
+  write_indexed(vga, kCrtc, 0x0B, 15);
+  constexpr int kCursorCell = 80 * 3 + 4;
+  write_indexed(vga, kCrtc, 0x0E, kCursorCell >> 8);
+  write_indexed(vga, kCrtc, 0x0F, kCursorCell & 0xFF);
+  constexpr std::uint64_t kCursorOnCharactersOff = 24;
+  const FrameImage& frame = presented(kCursorOnCharactersOff);
+  const Rgb yellow = {0xFF, 0xFF, 0x55};
+  for (const int line : {0, 8, 15}) {
+    EXPECT_EQ(cell_dot(frame, 4, 3, 0, line), yellow) << "line " << line;
+    EXPECT_EQ(cell_dot(frame, 4, 3, 7, line), yellow) << "line " << line;
+    EXPECT_EQ(cell_dot(frame, 4, 3, 8, line), kBlue) << "line " << line;
+  }
+}
+
 TEST_F(RendererTest, WithoutBlinkAttributeBit7BrightensTheBackground) {
   put_cell(vga, 0, 0x20, 0x9E);
   testing::write_attribute(vga, 0x10, 0x04);
