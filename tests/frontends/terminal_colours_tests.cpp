@@ -189,7 +189,7 @@ TEST(TerminalColours, NoCellIsDrawnInItsOwnBackgroundColourUnlessTheColoursAreEq
       {"8: white on white", ColourKind::k8, 15, 15, 15},
       {"8: black on black", ColourKind::k8, 0, 0, 0},
       {"8 without bold: dark grey on black is brown", ColourKind::k8WithoutBold, 8, 0, 6},
-      {"8 without bold: white on light grey is yellow", ColourKind::k8WithoutBold, 15, 7, 14},
+      {"8 without bold: white on light grey is light cyan", ColourKind::k8WithoutBold, 15, 7, 11},
       {"16: a colour apart from its background stays", ColourKind::k16, 8, 0, 8},
       {"16: light grey on white stays", ColourKind::k16, 7, 15, 7},
   };

@@ -12,10 +12,11 @@
 
 #include <set>
 
+#include "machine/colour_matching/nearest_colour.h"
+#include "machine/text_colours.h"
 #include "pack_test.h"
 #include "support/png_pixels.h"
 #include "tools/importers/art_import.h"
-#include "tools/importers/text_colours.h"
 
 namespace vel3::pack_tests {
 namespace {
@@ -146,9 +147,9 @@ class ReferenceRenderer : public ::testing::TestWithParam<ReferenceCase> {
 
 std::uint32_t PixelAt(const Picture& picture, int x, int y, bool nearest_colours) {
   const std::uint8_t* pixel = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
-  tools::Rgb colour{pixel[0], pixel[1], pixel[2]};
+  machine::Rgb colour{pixel[0], pixel[1], pixel[2]};
   if (nearest_colours)
-    colour = tools::kTextColours[tools::NearestTextColour(colour)];
+    colour = machine::kDefaultTextColours[machine::NearestTextColour(colour)];
   return static_cast<std::uint32_t>(colour.red << 16 | colour.green << 8 | colour.blue);
 }
 

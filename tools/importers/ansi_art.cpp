@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "machine/colour_matching/nearest_colour.h"
+#include "machine/text_colours.h"
+
 #include "tools/importers/sauce.h"
-#include "tools/importers/text_colours.h"
 
 namespace vel3::tools {
 
@@ -17,8 +19,12 @@ constexpr int kTabWidth = 8;
 constexpr int kMaxParameters = 16;
 constexpr std::uint8_t kBright = 0x08;
 
-// ANSI numbers its colours red-green-yellow first; the PC attribute blue first.
-constexpr std::array<std::uint8_t, 8> kAnsiToPcColour{0, 4, 2, 6, 1, 5, 3, 7};
+using machine::Rgb;
+
+// The text colour of ANSI colour number `number` (0-7).
+std::uint8_t ColourOfAnsiNumber(int number) {
+  return static_cast<std::uint8_t>(machine::kAnsiNumberOfColour[number]);
+}
 
 struct Pen {
   std::uint8_t foreground = 7;
@@ -229,7 +235,7 @@ class Interpreter {
       } else if (parameter == 27) {
         pen.inverse = false;
       } else if ((parameter >= 30 && parameter <= 37) || (parameter >= 90 && parameter <= 97)) {
-        pen.foreground = kAnsiToPcColour[parameter % 10];
+        pen.foreground = ColourOfAnsiNumber(parameter % 10);
         pen.bold = pen.bold || parameter >= 90;
         pen.true_foreground.reset();
       } else if (parameter == 38 || parameter == 48) {
@@ -238,7 +244,7 @@ class Interpreter {
         pen.foreground = 7;
         pen.true_foreground.reset();
       } else if ((parameter >= 40 && parameter <= 47) || (parameter >= 100 && parameter <= 107)) {
-        pen.background = kAnsiToPcColour[parameter % 10];
+        pen.background = ColourOfAnsiNumber(parameter % 10);
         pen.bright_background = parameter >= 100;
         bright_backgrounds_ = bright_backgrounds_ || pen.bright_background;
         pen.true_background.reset();
@@ -264,25 +270,12 @@ class Interpreter {
       colour = Rgb{at(index + 2), at(index + 3), at(index + 4)};
       last = index + 4;
     } else if (index + 2 < parameters.size() && parameters[index + 1] == 5) {
-      colour = XtermColour(at(index + 2));
+      colour = machine::XtermColour(at(index + 2));
       last = index + 2;
     }
     if (colour)
-      SetNearest(foreground, NearestTextColour(*colour));
+      SetNearest(foreground, machine::NearestTextColour(*colour));
     return last;
-  }
-
-  // The 256 colours of xterm: the sixteen, a 6x6x6 cube, and 24 greys.
-  static Rgb XtermColour(std::uint8_t number) {
-    if (number < 16)
-      return kTextColours[kAnsiToPcColour[number % 8] | (number >= 8 ? kBright : 0)];
-    if (number >= 232) {
-      const auto grey = static_cast<std::uint8_t>(8 + 10 * (number - 232));
-      return {grey, grey, grey};
-    }
-    static constexpr std::array<std::uint8_t, 6> kLevels{0, 95, 135, 175, 215, 255};
-    const int cube = number - 16;
-    return {kLevels[cube / 36], kLevels[cube / 6 % 6], kLevels[cube % 6]};
   }
 
   void SetNearest(bool foreground, std::uint8_t nearest) {
@@ -303,7 +296,8 @@ class Interpreter {
       return static_cast<std::uint8_t>(index < parameters.size() ? std::min(parameters[index], 255)
                                                                  : 0);
     };
-    SetNearest(parameters[0] == 1, NearestTextColour({channel(1), channel(2), channel(3)}));
+    SetNearest(parameters[0] == 1,
+               machine::NearestTextColour({channel(1), channel(2), channel(3)}));
   }
 
   Canvas& canvas_;

@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "machine/adapter_font.h"
+#include "machine/colour_matching/nearest_colour.h"
+#include "machine/text_colours.h"
 #include "tools/importers/sauce.h"
-#include "tools/importers/text_colours.h"
 
 namespace vel3::tools {
 namespace {
@@ -81,8 +82,8 @@ std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> data, std::si
 }
 
 bool IsStandardPalette(std::span<const std::uint8_t> palette) {
-  for (std::size_t index = 0; index < kTextColours.size(); ++index) {
-    const Rgb& colour = kTextColours[index];
+  for (std::size_t index = 0; index < machine::kDefaultTextColours.size(); ++index) {
+    const machine::Rgb& colour = machine::kDefaultTextColours[index];
     if (palette[index * 3] != SixBit(colour.red) ||
         palette[index * 3 + 1] != SixBit(colour.green) ||
         palette[index * 3 + 2] != SixBit(colour.blue)) {
@@ -100,7 +101,7 @@ std::array<std::uint8_t, 16> NearestColours(std::span<const std::uint8_t> palett
       const std::uint8_t six = palette[at] & 0x3F;
       return static_cast<std::uint8_t>(six << 2 | six >> 4);
     };
-    nearest[index] = NearestTextColour(
+    nearest[index] = machine::NearestTextColour(
         {eight_bit(index * 3), eight_bit(index * 3 + 1), eight_bit(index * 3 + 2)});
   }
   return nearest;

@@ -13,50 +13,12 @@
 #include <initializer_list>
 #include <vector>
 
+#include "machine/colour_matching/nearest_colour.h"
+
 namespace vel3::frontends {
 namespace {
 
 constexpr const std::array<Rgb, 16>& kTextColours = machine::kDefaultTextColours;
-
-// The xterm colour cube's six levels, for colours 16-231.
-constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
-
-// How different two colours look: the "red mean" weighting of the squared
-// differences, which follows the eye far better than plain RGB distance at
-// the cost of a multiplication or two.
-long Difference(const Rgb& a, const Rgb& b) {
-  const long red_mean = (a.red + b.red) / 2;
-  const long red = a.red - b.red;
-  const long green = a.green - b.green;
-  const long blue = a.blue - b.blue;
-  return ((512 + red_mean) * red * red >> 8) + 4 * green * green +
-         ((767 - red_mean) * blue * blue >> 8);
-}
-
-Rgb ColourOf256(int index) {
-  if (index >= 232) {
-    const auto level = static_cast<std::uint8_t>(8 + 10 * (index - 232));
-    return {level, level, level};
-  }
-  const int cube = index - 16;
-  return {static_cast<std::uint8_t>(kCubeLevels[cube / 36]),
-          static_cast<std::uint8_t>(kCubeLevels[cube / 6 % 6]),
-          static_cast<std::uint8_t>(kCubeLevels[cube % 6])};
-}
-
-// Colours 0-15 are left out: every terminal has its own idea of them.
-int Nearest256(const Rgb& colour) {
-  int nearest = 16;
-  long nearest_difference = Difference(colour, ColourOf256(16));
-  for (int index = 17; index < 256; ++index) {
-    const long difference = Difference(colour, ColourOf256(index));
-    if (difference < nearest_difference) {
-      nearest = index;
-      nearest_difference = difference;
-    }
-  }
-  return nearest;
-}
 
 bool HasFlag(const char* name) {
   return tigetflag(const_cast<char*>(name)) > 0;
@@ -132,15 +94,6 @@ int LookOf(ColourKind kind, bool background, int text_colour) {
 
 }  // namespace
 
-int NearestTextColour(const Rgb& colour) {
-  int nearest = 0;
-  for (int index = 1; index < static_cast<int>(kTextColours.size()); ++index) {
-    if (Difference(colour, kTextColours[index]) < Difference(colour, kTextColours[nearest]))
-      nearest = index;
-  }
-  return nearest;
-}
-
 std::optional<ColourKind> ColourKindNamed(std::string_view name) {
   if (name == "24bit")
     return ColourKind::k24Bit;
@@ -191,8 +144,8 @@ ColourKind WithBoldOf(ColourKind kind, bool bold) {
 Rgb ForegroundSeenOn(ColourKind kind, const Rgb& foreground, const Rgb& background) {
   if (kind == ColourKind::k24Bit || kind == ColourKind::k256 || foreground == background)
     return foreground;
-  const int background_look = LookOf(kind, true, NearestTextColour(background));
-  const int nearest_text_colour = NearestTextColour(foreground);
+  const int background_look = LookOf(kind, true, machine::NearestTextColour(background));
+  const int nearest_text_colour = machine::NearestTextColour(foreground);
   if (LookOf(kind, false, nearest_text_colour) != background_look)
     return foreground;
   // The same hue in the other brightness first: with 8 colours and bold, a
@@ -200,15 +153,12 @@ Rgb ForegroundSeenOn(ColourKind kind, const Rgb& foreground, const Rgb& backgrou
   const int partner = nearest_text_colour ^ 8;
   if (LookOf(kind, false, partner) != background_look)
     return kTextColours[partner];
-  std::optional<int> nearest;
+  machine::TextColourSet drawn_otherwise = 0;
   for (int index = 0; index < static_cast<int>(kTextColours.size()); ++index) {
-    if (LookOf(kind, false, index) == background_look)
-      continue;
-    if (!nearest || Difference(foreground, kTextColours[index]) <
-                        Difference(foreground, kTextColours[*nearest]))
-      nearest = index;
+    if (LookOf(kind, false, index) != background_look)
+      drawn_otherwise |= static_cast<machine::TextColourSet>(1u << index);
   }
-  return kTextColours[*nearest];
+  return kTextColours[machine::NearestTextColour(foreground, drawn_otherwise)];
 }
 
 void AppendColourParameters(ColourKind kind, bool background, const Rgb& colour, std::string& out) {
@@ -219,10 +169,11 @@ void AppendColourParameters(ColourKind kind, bool background, const Rgb& colour,
                     colour.green, colour.blue);
       break;
     case ColourKind::k256:
-      std::snprintf(text, sizeof text, "%d;5;%d", background ? 48 : 38, Nearest256(colour));
+      std::snprintf(text, sizeof text, "%d;5;%d", background ? 48 : 38,
+                    machine::NearestXtermColour(colour));
       break;
     case ColourKind::k16: {
-      const int vga = NearestTextColour(colour);
+      const int vga = machine::NearestTextColour(colour);
       const int base = (background ? 40 : 30) + ((vga & 8) != 0 ? 60 : 0);
       std::snprintf(text, sizeof text, "%d", base + machine::kAnsiNumberOfColour[vga & 7]);
       break;
@@ -231,7 +182,7 @@ void AppendColourParameters(ColourKind kind, bool background, const Rgb& colour,
     case ColourKind::k8WithoutBold: {
       // A bright colour that cannot be bold shows as its dark one, as on a
       // monochrome-brightness terminal, rather than as some other hue.
-      const int vga = NearestTextColour(colour);
+      const int vga = machine::NearestTextColour(colour);
       const int ansi = machine::kAnsiNumberOfColour[vga & 7];
       if (background || kind == ColourKind::k8WithoutBold)
         std::snprintf(text, sizeof text, "%d", (background ? 40 : 30) + ansi);

@@ -4,7 +4,8 @@
 // cell its colours in each kind: 24-bit (38;2;r;g;b), 256 colours (38;5;n,
 // the nearest of the xterm colour cube and grey ramp), the 16 ANSI colours
 // (30-37 and 90-97, backgrounds 40-47 and 100-107) or the 8 (30-37, 40-47),
-// the nearest of the text mode's colours, in the VGA's order. With 8, a
+// the nearest of the text mode's colours, in the VGA's order; nearest as
+// machine/colour_matching/nearest_colour.h measures it. With 8, a
 // bright foreground is its dark colour in bold (1), which most such terminals
 // (the Linux console, xterm, screen) show bright, and a dark one is not bold
 // (22); a terminal without bold shows it as its dark colour, and a bright
@@ -49,9 +50,6 @@ ColourKind WithBoldOf(ColourKind kind, bool bold);
 // background's colour while the two differ; then its hue in the other
 // brightness if that is drawn otherwise, else the nearest text colour that is.
 Rgb ForegroundSeenOn(ColourKind kind, const Rgb& foreground, const Rgb& background);
-
-// The text mode's colour (0-15, in the VGA's order) nearest `colour`.
-int NearestTextColour(const Rgb& colour);
 
 // The SGR parameters (without ESC [ and m) that set the foreground or the
 // background to the colour nearest `colour` of that kind.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "machine/ansi_pen.h"
+#include "machine/colour_matching/nearest_colour.h"
 
 namespace vel3::frontends {
 namespace {
@@ -76,9 +77,9 @@ class ColourState {
 class AnsiArtPen {
  public:
   void set(const TerminalCell& cell, std::string& out) {
-    const auto pen = static_cast<std::uint8_t>(NearestTextColour(cell.foreground) |
-                                               (NearestTextColour(cell.background) & 0x07) << 4 |
-                                               (cell.blink ? 0x80 : 0));
+    const auto pen = static_cast<std::uint8_t>(
+        machine::NearestTextColour(cell.foreground) |
+        (machine::NearestTextColour(cell.background) & 0x07) << 4 | (cell.blink ? 0x80 : 0));
     if (!known_)
       out += "\x1b[0m";
     machine::AppendAnsiPenChange(known_ ? pen_ : machine::kResetPen, pen, out);
