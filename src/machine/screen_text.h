@@ -29,10 +29,12 @@
 #include <string>
 #include <vector>
 
+#include "machine/text_cells.h"
+
 namespace vel3::machine {
 
-inline constexpr int kScreenTextColumns = 80;
-inline constexpr int kScreenTextRows = 25;
+inline constexpr int kScreenTextColumns = kTextColumns;
+inline constexpr int kScreenTextRows = kTextRows;
 inline constexpr std::size_t kScreenTextCells = kScreenTextColumns * kScreenTextRows;
 
 // Box-drawing, block and shade glyphs: pictures, not letters.

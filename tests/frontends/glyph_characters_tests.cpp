@@ -3,27 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 
 #include "frontends/terminal/glyph_characters.h"
-#include "machine/adapter_font.h"
 
 namespace vel3::frontends {
 namespace {
 
 Glyph BuiltIn(int code) {
-  Glyph glyph{};
-  std::memcpy(glyph.data(), machine::kAdapterFont.data() + code * kGlyphLines, kGlyphLines);
-  return glyph;
-}
-
-Font BuiltInFont() {
-  Font font{};
-  for (int code = 0; code < 256; ++code)
-    font[code] = BuiltIn(code);
-  return font;
+  return BuiltInFont()[code];
 }
 
 Glyph MovedUp(Glyph glyph) {

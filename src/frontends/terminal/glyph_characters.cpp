@@ -19,16 +19,6 @@ Glyph BuiltInGlyph(int code) {
   return glyph;
 }
 
-const Font& BuiltInFont() {
-  static const Font font = [] {
-    Font built_in{};
-    for (int code = 0; code < 256; ++code)
-      built_in[code] = BuiltInGlyph(code);
-    return built_in;
-  }();
-  return font;
-}
-
 // `glyph` moved right (dx 1) or left (-1) and down (dy 1) or up (-1) by a
 // dot; none when a lit dot would leave the cell.
 std::optional<Glyph> Moved(const Glyph& glyph, int dx, int dy) {
@@ -243,6 +233,16 @@ bool IsLetter(int code) {
 }
 
 }  // namespace
+
+const Font& BuiltInFont() {
+  static const Font font = [] {
+    Font built_in{};
+    for (int code = 0; code < 256; ++code)
+      built_in[code] = BuiltInGlyph(code);
+    return built_in;
+  }();
+  return font;
+}
 
 std::array<std::uint8_t, 256> BuiltInCodesLike(const Font& font) {
   std::array<std::uint8_t, 256> codes{};

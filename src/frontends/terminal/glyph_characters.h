@@ -34,6 +34,9 @@ inline constexpr int kGlyphLines = machine::kShownGlyphLines;
 using Glyph = std::array<std::uint8_t, kGlyphLines>;
 using Font = std::array<Glyph, 256>;
 
+// The adapter's built-in glyphs, the font the rules above compare with.
+const Font& BuiltInFont();
+
 // The code whose character shows each code of `font`, by the rules above.
 std::array<std::uint8_t, 256> BuiltInCodesLike(const Font& font);
 
