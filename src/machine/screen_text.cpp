@@ -69,14 +69,11 @@ std::string RowText(std::span<const std::uint8_t> row_cells, AttributeBlink blin
   const std::size_t columns = row_cells.size() / 2;
   std::vector<std::uint8_t> codes(columns);
   std::vector<CellKind> kinds(columns);
+  const CellDecoder decoder(blink);
   for (std::size_t column = 0; column < columns; ++column) {
-    const std::uint8_t code = row_cells[2 * column];
-    const std::uint8_t attribute = row_cells[2 * column + 1];
-    const unsigned foreground = attribute & 0x0Fu;
-    const unsigned background =
-        blink == AttributeBlink::kEnabled ? (attribute >> 4) & 0x07u : attribute >> 4;
-    codes[column] = code;
-    kinds[column] = foreground == background ? CellKind::kBlank : KindOf(code);
+    const DecodedCell cell = decoder.decode(row_cells[2 * column], row_cells[2 * column + 1]);
+    codes[column] = cell.character;
+    kinds[column] = cell.foreground == cell.background ? CellKind::kBlank : KindOf(cell.character);
   }
   // Marks that are drawing become blanks; what stays is words and their
   // punctuation.

@@ -40,10 +40,6 @@ inline constexpr std::size_t kScreenTextCells = kScreenTextColumns * kScreenText
 // Box-drawing, block and shade glyphs: pictures, not letters.
 bool IsDrawingCharacter(std::uint8_t code);
 
-// How a cell's attribute is read: with the adapter's blink enabled (as the
-// magazine leaves it) bit 7 blinks and the background has three bits.
-enum class AttributeBlink { kEnabled, kDisabled };
-
 // The cells of one row, character and attribute bytes in turn, as text in
 // UTF-8 by the rule above; empty when the row holds no words.
 std::string RowText(std::span<const std::uint8_t> row_cells,

@@ -52,12 +52,20 @@ struct DecodedCell {
   bool operator==(const DecodedCell&) const = default;
 };
 
+// How a cell's attribute is read: with the adapter's blink enabled (as the
+// magazine leaves it) bit 7 blinks and the background has three bits.
+enum class AttributeBlink { kEnabled, kDisabled };
+
 // How the registers of one frame, in its blink phase, decode every cell.
 class CellDecoder {
  public:
   // Plain and bright cells from map 0, none blinking.
   CellDecoder() = default;
   CellDecoder(const DisplayRegisters& registers, std::uint64_t frame_number);
+  // Cells read without the registers, by the blink alone, in its phase that
+  // shows them (for their words and for pages): both maps 0.
+  explicit CellDecoder(AttributeBlink blink)
+      : blink_enabled_(blink == AttributeBlink::kEnabled), blinking_shown_(true) {}
 
   DecodedCell decode(std::uint8_t character, std::uint8_t attribute) const {
     DecodedCell cell;

@@ -6,16 +6,13 @@
 
 #include "machine/cp437.h"
 #include "machine/screen_text.h"
+#include "machine/text_cells.h"
 #include "shell/menu_labels.h"
 #include "tools/pack/content_source.h"
 #include "tools/pack/quoted_string.h"
 
 namespace vel3::tools {
 namespace {
-
-// Blinking cells show their foreground half the time: bit 7 with the
-// adapter's blink enabled, as the magazine leaves it.
-constexpr std::uint8_t kBlinkBit = 0x80;
 
 std::string Utf8Of(std::uint8_t code) {
   std::string text;
@@ -42,13 +39,17 @@ void AppendHtmlCharacter(std::string& html, std::uint8_t code) {
   }
 }
 
+// The page's classes of a cell's colours, and of blinking (its foreground
+// shown half the time), read with blink enabled, as the magazine leaves it.
 std::string ClassesOf(std::uint8_t attribute) {
   const char* hex = "0123456789ABCDEF";
+  const machine::DecodedCell cell =
+      machine::CellDecoder(machine::AttributeBlink::kEnabled).decode(0, attribute);
   std::string classes = "f";
-  classes += hex[attribute & 0x0F];
+  classes += hex[cell.foreground];
   classes += " b";
-  classes += hex[(attribute >> 4) & 0x07];
-  if ((attribute & kBlinkBit) != 0)
+  classes += hex[cell.background];
+  if (cell.blinking)
     classes += " k";
   return classes;
 }
