@@ -5,8 +5,9 @@
 namespace vel3::frontends {
 namespace {
 
-// Frames waiting for the encoder; past this the magazine waits for it.
-constexpr std::size_t kQueueLimit = 8;
+// Frames waiting for the encoder (1.2 MB each); past this the magazine
+// waits for it.
+constexpr std::size_t kQueueLimit = 4;
 
 }  // namespace
 

@@ -157,23 +157,32 @@ class VideoEncoder final : public FrameEncoder {
     codec->colorspace = AVCOL_SPC_BT709;
     codec->color_primaries = AVCOL_PRI_BT709;
     codec->color_trc = AVCOL_TRC_BT709;
-    codec->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0)
       codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* settings = nullptr;
+    // Each frame an encoder holds at 1440x1080 costs it 5-10 MB: the
+    // encoders look no frames ahead, and the H.264 one encodes each frame
+    // as it comes, on one thread, holding one reference frame and no frames
+    // out of order. A reading costs less time so than with frame threads and
+    // B-frames, and its file is about a tenth larger.
     if (mp4) {
       // Text stays crisp at a constant quality this high; the pictures of a
       // reading change little from frame to frame, so the file stays small.
+      codec->thread_count = 1;
       av_dict_set(&settings, "preset", "veryfast", 0);
       av_dict_set(&settings, "tune", "animation", 0);
       av_dict_set(&settings, "crf", "12", 0);
       av_dict_set(&settings, "profile", "high", 0);
+      av_dict_set(&settings, "x264-params", "rc-lookahead=1:bframes=0:ref=1", 0);
     } else {
       codec->bit_rate = 0;
+      codec->thread_count =
+          static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 2u));
       av_dict_set(&settings, "crf", "28", 0);
       av_dict_set(&settings, "deadline", "realtime", 0);
       av_dict_set(&settings, "cpu-used", "8", 0);
       av_dict_set(&settings, "row-mt", "1", 0);
+      av_dict_set(&settings, "lag-in-frames", "0", 0);
     }
     const int opened = avcodec_open2(codec, encoder, &settings);
     av_dict_free(&settings);
