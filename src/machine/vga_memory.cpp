@@ -1,7 +1,10 @@
 #include "machine/vga_memory.h"
 
 #include <bit>
+#include <cstdlib>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace vel3::machine {
@@ -85,8 +88,22 @@ std::uint8_t apply_logical_operation(std::uint8_t value, std::uint8_t latch,
 
 }  // namespace
 
+std::unique_ptr<Planes, VideoPlanes::FreePlanes> VideoPlanes::ZeroedPlanes() {
+  // Planes hold bytes alone, so the zeroed memory is the zeroed planes.
+  static_assert(std::is_trivially_default_constructible_v<Planes> &&
+                std::is_trivially_destructible_v<Planes>);
+  auto* planes = static_cast<Planes*>(std::calloc(1, sizeof(Planes)));
+  if (planes == nullptr)
+    throw std::bad_alloc();
+  return std::unique_ptr<Planes, FreePlanes>(planes);
+}
+
+void VideoPlanes::FreePlanes::operator()(Planes* planes) const {
+  std::free(planes);
+}
+
 void VideoPlanes::reset() {
-  for (Plane& plane : planes_) {
+  for (Plane& plane : *planes_) {
     plane.fill(0);
   }
   latches_.fill(0);
@@ -98,14 +115,14 @@ void VideoPlanes::reset() {
 
 void VideoPlanes::undo_kept_writes() {
   for (auto write = kept_writes_.rbegin(); write != kept_writes_.rend(); ++write) {
-    planes_[write->plane][write->offset] = write->before;
+    (*planes_)[write->plane][write->offset] = write->before;
   }
 }
 
 void VideoPlanes::redo_kept_writes(std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to; ++i) {
     const PlaneWrite& write = kept_writes_[i];
-    planes_[write.plane][write.offset] = write.after;
+    (*planes_)[write.plane][write.offset] = write.after;
   }
 }
 
@@ -117,9 +134,9 @@ std::uint8_t VideoPlanes::read(std::uint32_t address, const SequencerRegisters& 
   }
   const std::uint16_t byte_offset = plane_offset(*offset, sequencer, graphics);
   for (int p = 0; p < 4; ++p) {
-    latches_[p] = planes_[p][byte_offset];
+    latches_[p] = (*planes_)[p][byte_offset];
   }
-  return planes_[read_plane(*offset, sequencer, graphics)][byte_offset];
+  return (*planes_)[read_plane(*offset, sequencer, graphics)][byte_offset];
 }
 
 void VideoPlanes::write(std::uint32_t address, std::uint8_t value,
@@ -184,7 +201,7 @@ void VideoPlanes::fill_bytes(int plane, std::uint16_t offset, std::uint16_t coun
 // write is kept for redrawing it.
 template <typename ByteAt>
 void VideoPlanes::store_run(int plane, std::uint16_t offset, std::size_t count, ByteAt byte_at) {
-  std::uint8_t* bytes = planes_[plane].data() + offset;
+  std::uint8_t* bytes = (*planes_)[plane].data() + offset;
   std::optional<CellSpan> changed;
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t value = byte_at(i);
@@ -206,7 +223,7 @@ void VideoPlanes::store_run(int plane, std::uint16_t offset, std::size_t count, 
 }
 
 void VideoPlanes::store(int plane, std::uint16_t offset, std::uint8_t value) {
-  std::uint8_t& byte = planes_[plane][offset];
+  std::uint8_t& byte = (*planes_)[plane][offset];
   if (byte == value)
     return;
   if (write_first_line_ > kept_after_line_ && !kept_writes_overflowed_)

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -94,8 +95,8 @@ class VideoPlanes {
   void undo_kept_writes();
   void redo_kept_writes(std::size_t from, std::size_t to);
 
-  const Planes& planes() const { return planes_; }
-  std::uint8_t byte(int plane, std::uint16_t offset) const { return planes_[plane][offset]; }
+  const Planes& planes() const { return *planes_; }
+  std::uint8_t byte(int plane, std::uint16_t offset) const { return (*planes_)[plane][offset]; }
   void set_byte(int plane, std::uint16_t offset, std::uint8_t value);
   // Bytes from `offset` on, each as set_byte sets it; they end within the plane.
   void set_bytes(int plane, std::uint16_t offset, std::span<const std::uint8_t> bytes);
@@ -114,7 +115,14 @@ class VideoPlanes {
   void store_run(int plane, std::uint16_t offset, std::size_t count, ByteAt byte_at);
   void keep_write(int plane, std::uint16_t offset, std::uint8_t before, std::uint8_t after);
 
-  Planes planes_{};
+  struct FreePlanes {
+    void operator()(Planes* planes) const;
+  };
+  // Allocated zeroed: memory fresh from the system is zero already, so the
+  // parts of the planes a text screen never reaches cost neither clearing
+  // nor pages.
+  std::unique_ptr<Planes, FreePlanes> planes_ = ZeroedPlanes();
+  static std::unique_ptr<Planes, FreePlanes> ZeroedPlanes();
   std::array<std::uint8_t, 4> latches_{};
   std::uint64_t change_count_ = 0;
   PlaneChanges changes_{.character_maps = true};
