@@ -80,74 +80,56 @@ FrameSetup set_up_frame(const RenderInput& input, const DisplayRegisters& regist
   return setup;
 }
 
-// The cells of one character row, decoded once for all its scan lines.
-struct DecodedRow {
-  std::array<std::uint16_t, kTextColumns> glyph_offset{};
-  std::array<std::uint32_t, kTextColumns> background{};
-  std::array<std::uint32_t, kTextColumns> difference{};
-  // Line graphics: the glyph's eighth dot repeats in the ninth.
-  std::array<bool, kTextColumns> ninth_dot_repeats{};
-  // The off phase of a blinking cell: only its background shows.
-  std::array<bool, kTextColumns> hidden{};
-};
-
-void decode_row(const FrameSetup& setup, std::uint16_t row_address, const TextColourPixels& colours,
-                DecodedRow& row) {
-  for (int column = 0; column < kTextColumns; ++column) {
-    const auto address = static_cast<std::uint16_t>(row_address + column);
-    const std::uint8_t character = (*setup.characters)[address];
-    const DecodedCell cell = setup.decoder.decode(character, (*setup.attributes)[address]);
-    row.glyph_offset[column] =
-        static_cast<std::uint16_t>(character_map_base(cell.map) + character * kGlyphBytes);
-    row.ninth_dot_repeats[column] =
-        setup.nine_dots && setup.line_graphics && (character & 0xE0) == 0xC0;
-    row.hidden[column] = cell.hidden;
-    row.background[column] = colours[cell.background];
-    row.difference[column] = colours[cell.foreground] ^ colours[cell.background];
-  }
-}
-
-// A decoded row made ready to draw in `Pixel`s: each cell's colours also
-// repeated across a chunk, and where its glyph lies (a blank one for the
-// off phase of a blinking cell).
+// A cell of a character row as its scan lines draw it in `Pixel`s: its
+// colours, also repeated across a chunk, and where its glyph lies (a blank
+// one for the off phase of a blinking cell).
 template <typename Pixel>
-struct InkedCell {
+struct RowCell {
   DotChunk<Pixel> backgrounds;
   DotChunk<Pixel> differences;
   const std::uint8_t* glyph = nullptr;
   Pixel background = 0;
+  // Foreground ^ background.
   Pixel difference = 0;
   // 1 where line graphics repeat the glyph's eighth dot in the ninth, else 0.
   std::uint8_t ninth_dot_mask = 0;
 };
+
+// The cells of one character row, decoded once for all its scan lines.
 template <typename Pixel>
-using InkedRow = std::array<InkedCell<Pixel>, kTextColumns>;
+using DecodedRow = std::array<RowCell<Pixel>, kTextColumns>;
 
 constexpr std::array<std::uint8_t, kGlyphBytes> kBlankGlyph{};
 
 template <typename Pixel>
-void ink_row(const FrameSetup& setup, const DecodedRow& row, InkedRow<Pixel>& inked) {
+void decode_row(const FrameSetup& setup, std::uint16_t row_address, const TextColourPixels& colours,
+                DecodedRow<Pixel>& row) {
+  const bool ninth_dots_repeat = setup.nine_dots && setup.line_graphics;
   for (int column = 0; column < kTextColumns; ++column) {
-    InkedCell<Pixel>& cell = inked[column];
-    cell.background = static_cast<Pixel>(row.background[column]);
-    cell.difference = static_cast<Pixel>(row.difference[column]);
+    const auto address = static_cast<std::uint16_t>(row_address + column);
+    const std::uint8_t character = (*setup.characters)[address];
+    const DecodedCell decoded = setup.decoder.decode(character, (*setup.attributes)[address]);
+    RowCell<Pixel>& cell = row[column];
+    cell.background = static_cast<Pixel>(colours[decoded.background]);
+    cell.difference = static_cast<Pixel>(colours[decoded.foreground] ^ colours[decoded.background]);
     cell.backgrounds = Repeated(cell.background);
     cell.differences = Repeated(cell.difference);
-    cell.glyph =
-        row.hidden[column] ? kBlankGlyph.data() : setup.fonts->data() + row.glyph_offset[column];
-    cell.ninth_dot_mask = row.ninth_dot_repeats[column] ? 1 : 0;
+    cell.glyph = decoded.hidden ? kBlankGlyph.data()
+                                : setup.fonts->data() + character_map_base(decoded.map) +
+                                      character * kGlyphBytes;
+    cell.ninth_dot_mask = ninth_dots_repeat && (character & 0xE0) == 0xC0 ? 1 : 0;
   }
 }
 
 // One scan line of 80 cells, straight into the picture's row of pixels.
 template <int kCellWidth, typename Pixel>
-void draw_line(const FrameSetup& setup, const InkedRow<Pixel>& row, ScanLineSource source,
+void draw_line(const FrameSetup& setup, const DecodedRow<Pixel>& row, ScanLineSource source,
                std::uint8_t* out) {
   using Chunk = DotChunk<Pixel>;
   const DotMasks<Pixel>& dot_masks = kDotMasks<Pixel>;
   std::uint8_t* cell_out = out;
 #pragma GCC unroll 4
-  for (const InkedCell<Pixel>& cell : row) {
+  for (const RowCell<Pixel>& cell : row) {
     const unsigned glyph_line = cell.glyph[source.row_scan];
     const auto* masks = reinterpret_cast<const std::uint8_t*>(dot_masks[glyph_line].data());
     for (std::size_t at = 0; at < 8 * sizeof(Pixel); at += sizeof(Chunk)) {
@@ -214,8 +196,7 @@ void render_lines(const RenderInput& input, std::uint8_t* pixels) {
   std::size_t next_change = 0;
   FrameSetup setup = set_up_frame(input, *registers);
   ScanLineCounter counter(*registers);
-  DecodedRow row;
-  InkedRow<Pixel> inked;
+  DecodedRow<Pixel> row;
   bool row_decoded = false;
   std::uint16_t decoded_row_address = 0;
   std::size_t palette = 0;
@@ -246,14 +227,13 @@ void render_lines(const RenderInput& input, std::uint8_t* pixels) {
     } else {
       if (!row_decoded || changed || source.row_address != decoded_row_address) {
         decode_row(setup, source.row_address, Output::colours(input.palettes[palette]), row);
-        ink_row(setup, row, inked);
         row_decoded = true;
         decoded_row_address = source.row_address;
       }
       if (setup.nine_dots) {
-        draw_line<9, Pixel>(setup, inked, source, out);
+        draw_line<9, Pixel>(setup, row, source, out);
       } else {
-        draw_line<8, Pixel>(setup, inked, source, out);
+        draw_line<8, Pixel>(setup, row, source, out);
         // An 8-dot display is 640 dots wide; the rest of the line stays black.
         fill(out + kEightDotWidth * sizeof(Pixel), kFrameWidth - kEightDotWidth, black);
       }
