@@ -1,12 +1,11 @@
 #include "tools/textart/render.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "machine/frontend.h"
 #include "machine/machine.h"
+#include "machine/text_cells.h"
 #include "machine/vga.h"
-#include "machine/vga_colours.h"
 #include "resources/mag_font.h"
 
 namespace vel3::tools {
@@ -87,13 +86,11 @@ machine::IndexedColours RenderTextArtIndices(std::span<const TextArtRow> rows, R
 std::array<std::uint32_t, 16> ModeThreeColours() {
   StillFrontEnd front_end;
   machine::Machine pc(front_end, machine::MachineOptions{});
-  const machine::TextColourPixels pixels =
-      machine::text_colour_pixels(pc.vga().display_registers(), pc.vga().dac_colours());
+  const machine::TextCellView cells = pc.vga().text_cells(0);
   std::array<std::uint32_t, 16> colours{};
   for (std::size_t colour = 0; colour < colours.size(); ++colour) {
-    // FrameImage pixels hold red, green, blue, alpha in memory order.
-    const auto bytes = std::bit_cast<std::array<std::uint8_t, 4>>(pixels[colour]);
-    colours[colour] = static_cast<std::uint32_t>(bytes[0] << 16 | bytes[1] << 8 | bytes[2]);
+    const machine::Rgb& rgb = cells.colour(static_cast<int>(colour));
+    colours[colour] = static_cast<std::uint32_t>(rgb.red << 16 | rgb.green << 8 | rgb.blue);
   }
   return colours;
 }
