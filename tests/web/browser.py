@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import threading
 import time
+import urllib.parse
 
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
@@ -118,6 +119,17 @@ def close_browser(driver, server=None):
     driver.quit()
     if server is not None:
         server.close()
+
+
+def forget_kept_settings(driver, url):
+    """Forgets what the pages of `url`'s origin kept in the browser's local
+    storage (the readable look, the hidden touch bar), as for a reader who
+    never opened them."""
+    address = urllib.parse.urlsplit(url)
+    driver.execute_cdp_cmd(
+        "Storage.clearDataForOrigin",
+        {"origin": f"{address.scheme}://{address.netloc}", "storageTypes": "local_storage"},
+    )
 
 
 def set_viewport(driver, width, height, device_pixel_ratio=1):

@@ -96,6 +96,9 @@ class PhoneAndMouse(unittest.TestCase):
         else:
             shutil.rmtree(cls.scratch, ignore_errors=True)
 
+    def setUp(self):
+        browser.forget_kept_settings(self.driver, self.server.url)
+
     def open_page(self, phone=None):
         """Opens the page on a phone of `phone` (CSS pixels) held as its sides
         say, or in a desktop window of 1366x768 with a mouse."""

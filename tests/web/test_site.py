@@ -164,6 +164,9 @@ class TheIssueAsAWebSite(unittest.TestCase):
         else:
             shutil.rmtree(cls.scratch, ignore_errors=True)
 
+    def setUp(self):
+        browser.forget_kept_settings(self.driver, self.server.url)
+
     def run(self, result=None):
         result = super().run(result)
         if result is not None and not result.wasSuccessful():

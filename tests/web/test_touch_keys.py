@@ -42,13 +42,17 @@ class TouchKeyboard(unittest.TestCase):
     def setUpClass(cls):
         cls.server = browser.SiteServer(browser.required_environment("VEL3_SITE"))
         cls.driver = browser.launch_browser(390, 844)
-        cls.driver.get(cls.server.url)
-        browser.wait_until(cls.driver, "return window.vel3 && window.vel3.framesDrawn > 0")
 
     @classmethod
     def tearDownClass(cls):
         cls.driver.quit()
         cls.server.close()
+
+    def setUp(self):
+        # A page of its own for each test: the keys another typed have moved
+        # its reader on.
+        self.driver.get(self.server.url)
+        browser.wait_until(self.driver, "return window.vel3 && window.vel3.framesDrawn > 0")
 
     def touch_type(self, key, text):
         return self.driver.execute_script(TOUCH_TYPE, key, text)
