@@ -86,19 +86,19 @@ class DifferenceFinder {
   DifferenceFinder(int width, bool sauce_width, bool ice_colours)
       : width_(width), sauce_width_(sauce_width), ice_colours_(ice_colours) {}
 
-  void Take(const AnsiStep& step) {
+  void take(const AnsiStep& step) {
     switch (step.kind) {
       case AnsiStep::Kind::kCharacter:
-        TakeCharacter(step);
+        take_character(step);
         break;
       case AnsiStep::Kind::kCarriageReturn:
       case AnsiStep::Kind::kLineFeed:
-        TakeLineEnd(step);
+        take_line_end(step);
         break;
       case AnsiStep::Kind::kTab:
         break;
       case AnsiStep::Kind::kSequence:
-        TakeSequence(step);
+        take_sequence(step);
         break;
     }
     // Colours leave the cursor where it was, wrapped or not.
@@ -111,13 +111,13 @@ class DifferenceFinder {
   std::vector<CompatFinding> take_findings() { return std::move(findings_); }
 
  private:
-  void TakeCharacter(const AnsiStep& step) {
+  void take_character(const AnsiStep& step) {
     if (step.byte == 0) {
       CompatFinding* last = findings_.empty() ? nullptr : &findings_.back();
       if (last && last->code == CompatCode::kNulByte && last->offset + last->count == step.offset)
         ++last->count;
       else
-        Note(CompatCode::kNulByte, step);
+        note(CompatCode::kNulByte, step);
     }
     // A character after one that filled the row goes on past column 80.
     if (wrapped_ && !sauce_width_ && !wide_line_) {
@@ -127,9 +127,9 @@ class DifferenceFinder {
     }
   }
 
-  void TakeLineEnd(const AnsiStep& step) {
+  void take_line_end(const AnsiStep& step) {
     if (wrapped_) {
-      CompatFinding& finding = Note(CompatCode::kFullRowCrLf, step);
+      CompatFinding& finding = note(CompatCode::kFullRowCrLf, step);
       finding.row = step.cursor_row;
       finding.cell_column = width_;
     }
@@ -140,16 +140,16 @@ class DifferenceFinder {
     wide_line_.reset();
   }
 
-  void TakeSequence(const AnsiStep& step) {
+  void take_sequence(const AnsiStep& step) {
     if (step.private_mode)
       return;
     const std::vector<int>& parameters = step.parameters;
     if (step.byte == 'C' && step.cursor_column + CountOf(parameters) >= width_)
-      Note(CompatCode::kCursorPastMargin, step);
+      note(CompatCode::kCursorPastMargin, step);
     if (step.byte == 'K' && (step.attribute & kBackgroundBits) != 0)
-      Note(CompatCode::kEraseLineBackground, step);
+      note(CompatCode::kEraseLineBackground, step);
     if (step.byte == 't' && !parameters.empty() && parameters[0] <= 1)
-      Note(CompatCode::kTrueColour, step);
+      note(CompatCode::kTrueColour, step);
     if (step.byte != 'm')
       return;
     bool blink = false;
@@ -165,9 +165,9 @@ class DifferenceFinder {
       }
     }
     if (blink && !ice_colours_)
-      Note(CompatCode::kBlinkWithoutIce, step);
+      note(CompatCode::kBlinkWithoutIce, step);
     if (true_colour)
-      Note(CompatCode::kTrueColour, step);
+      note(CompatCode::kTrueColour, step);
   }
 
   static CompatFinding At(CompatCode code, const AnsiStep& step) {
@@ -181,7 +181,7 @@ class DifferenceFinder {
     return finding;
   }
 
-  CompatFinding& Note(CompatCode code, const AnsiStep& step) {
+  CompatFinding& note(CompatCode code, const AnsiStep& step) {
     return findings_.emplace_back(At(code, step));
   }
 
@@ -232,7 +232,7 @@ std::vector<CompatFinding> FindCompatDifferences(std::span<const std::uint8_t> b
     const int width =
         record && record->width_columns > kRowCells ? record->width_columns : kRowCells;
     DifferenceFinder finder(width, sauce_width, record && record->ice_colours());
-    ImportAnsi(bytes, name, WideArt::kCrop, [&finder](const AnsiStep& step) { finder.Take(step); });
+    ImportAnsi(bytes, name, WideArt::kCrop, [&finder](const AnsiStep& step) { finder.take(step); });
     findings = finder.take_findings();
   }
   if (record)
