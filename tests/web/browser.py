@@ -121,10 +121,14 @@ def close_browser(driver, server=None):
         server.close()
 
 
-def forget_kept_settings(driver, url):
-    """Forgets what the pages of `url`'s origin kept in the browser's local
-    storage (the readable look, the hidden touch bar), as for a reader who
-    never opened them."""
+def start_afresh(driver, url):
+    """Leaves the browser on a blank page with no history behind it, and with
+    what the pages of `url`'s origin kept in its local storage (the readable
+    look, the hidden touch bar) forgotten: the page a test opens next is a new
+    document, as for a reader who never opened the site, whatever the test
+    before left."""
+    driver.get("about:blank")
+    driver.execute_cdp_cmd("Page.resetNavigationHistory", {})
     address = urllib.parse.urlsplit(url)
     driver.execute_cdp_cmd(
         "Storage.clearDataForOrigin",

@@ -103,6 +103,9 @@ class PictureOnThePage(unittest.TestCase):
     def tearDownClass(cls):
         browser.close_browser(cls.driver, cls.server)
 
+    def setUp(self):
+        browser.start_afresh(self.driver, self.server.url)
+
     def open_checkerboard_page(self, width, height, ratio=1):
         """Opens the page and puts the checkerboard on its canvas for good."""
         browser.set_viewport(self.driver, width, height, ratio)

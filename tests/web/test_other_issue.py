@@ -132,6 +132,9 @@ class AnotherIssuesSite:
         else:
             shutil.rmtree(cls.scratch, ignore_errors=True)
 
+    def setUp(self):
+        browser.start_afresh(self.driver, self.base)
+
     def test_the_contents_page_has_the_issues_title_and_entries(self):
         self.driver.get(self.base + "index.html")
         self.assertEqual(self.driver.title, "The Harbour Quarterly")

@@ -97,7 +97,7 @@ class PhoneAndMouse(unittest.TestCase):
             shutil.rmtree(cls.scratch, ignore_errors=True)
 
     def setUp(self):
-        browser.forget_kept_settings(self.driver, self.server.url)
+        browser.start_afresh(self.driver, self.server.url)
 
     def open_page(self, phone=None):
         """Opens the page on a phone of `phone` (CSS pixels) held as its sides

@@ -61,6 +61,9 @@ class TheScreensWords(unittest.TestCase):
     def tearDownClass(cls):
         browser.close_browser(cls.driver, cls.server)
 
+    def setUp(self):
+        browser.start_afresh(self.driver, self.server.url)
+
     def test_an_articles_page_is_in_the_tree_and_the_next_is_announced_once(self):
         self.driver.get(self.server.url + "index.html" + EDITORIAL)
         browser.wait_until(self.driver, "return ScreenText.announced.length >= 1")

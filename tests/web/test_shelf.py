@@ -97,6 +97,9 @@ class AShelfOfTwoIssues(unittest.TestCase):
         print(f"shelf measurements: {cls.measurements}")
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
+    def setUp(self):
+        browser.start_afresh(self.driver, self.server.url)
+
     def open(self, name):
         self.driver.get(self.server.url + name)
 

@@ -165,7 +165,7 @@ class TheIssueAsAWebSite(unittest.TestCase):
             shutil.rmtree(cls.scratch, ignore_errors=True)
 
     def setUp(self):
-        browser.forget_kept_settings(self.driver, self.server.url)
+        browser.start_afresh(self.driver, self.server.url)
 
     def run(self, result=None):
         result = super().run(result)

@@ -51,6 +51,7 @@ class TouchKeyboard(unittest.TestCase):
     def setUp(self):
         # A page of its own for each test: the keys another typed have moved
         # its reader on.
+        browser.start_afresh(self.driver, self.server.url)
         self.driver.get(self.server.url)
         browser.wait_until(self.driver, "return window.vel3 && window.vel3.framesDrawn > 0")
 
