@@ -39,7 +39,7 @@ struct Pen {
   std::optional<std::uint8_t> true_foreground;
   std::optional<std::uint8_t> true_background;
 
-  std::uint8_t Attribute() const {
+  std::uint8_t attribute() const {
     std::uint8_t fg = true_foreground.value_or(foreground | (bold ? kBright : 0));
     std::uint8_t bg =
         true_background.value_or(background | (blink || bright_background ? kBright : 0));
@@ -59,48 +59,48 @@ class Canvas {
  public:
   Canvas(const std::string& name, int width) : name_(name), width_(width) {}
 
-  void Put(std::uint8_t character) {
-    std::vector<std::uint8_t>& row = Row(row_);
+  void put(std::uint8_t character) {
+    std::vector<std::uint8_t>& row = cells_of_row(row_);
     row[column_ * 2] = character;
-    row[column_ * 2 + 1] = pen_.Attribute();
-    SetColumn(column_ + 1);
+    row[column_ * 2 + 1] = pen_.attribute();
+    set_column(column_ + 1);
   }
-  void CarriageReturn() { SetColumn(0); }
+  void carriage_return() { set_column(0); }
   // A lone LF starts a new line at column 1, as ANSI art viewers take it.
-  void LineFeed() {
-    SetColumn(0);
-    MoveTo(row_ + 1);
+  void line_feed() {
+    set_column(0);
+    move_to(row_ + 1);
   }
-  void Tab() { SetColumn(std::min(width_ - 1, (column_ / kTabWidth + 1) * kTabWidth)); }
-  void MoveTo(int row) {
+  void tab() { set_column(std::min(width_ - 1, (column_ / kTabWidth + 1) * kTabWidth)); }
+  void move_to(int row) {
     if (row >= kMostArtRows)
-      Fail("the cursor moves past row " + std::to_string(kMostArtRows));
+      fail("the cursor moves past row " + std::to_string(kMostArtRows));
     row_ = std::max(0, row);
   }
   // Reaching the margin wraps to the start of the next row at once.
-  void SetColumn(int column) {
+  void set_column(int column) {
     if (column >= width_) {
       column_ = 0;
-      MoveTo(row_ + 1);
+      move_to(row_ + 1);
     } else {
       column_ = std::max(0, column);
     }
   }
-  void SaveCursor() { saved_ = {row_, column_}; }
-  void RestoreCursor() {
-    MoveTo(saved_[0]);
-    SetColumn(saved_[1]);
+  void save_cursor() { saved_ = {row_, column_}; }
+  void restore_cursor() {
+    move_to(saved_[0]);
+    set_column(saved_[1]);
   }
-  void EraseDisplay() {
+  void erase_display() {
     rows_.clear();
-    MoveTo(0);
-    SetColumn(0);
+    move_to(0);
+    set_column(0);
   }
-  void EraseLine(int from_column, int to_column) {
-    std::vector<std::uint8_t>& row = Row(row_);
+  void erase_line(int from_column, int to_column) {
+    std::vector<std::uint8_t>& row = cells_of_row(row_);
     for (int column = from_column; column <= to_column; ++column) {
       row[column * 2] = kBlankCharacter;
-      row[column * 2 + 1] = pen_.Attribute();
+      row[column * 2 + 1] = pen_.attribute();
     }
   }
 
@@ -110,23 +110,24 @@ class Canvas {
   Pen& pen() { return pen_; }
 
   // The left 80 columns of every row.
-  std::vector<TextArtRow> TakeRows() const {
+  std::vector<TextArtRow> take_rows() const {
     std::vector<TextArtRow> rows(rows_.size());
     for (std::size_t row = 0; row < rows.size(); ++row)
       std::copy_n(rows_[row].begin(), kRowBytes, rows[row].begin());
     return rows;
   }
 
-  void SetPosition(int line, int column) {
+  void set_position(int line, int column) {
     line_ = line;
     byte_column_ = column;
   }
-  [[noreturn]] void Fail(const std::string& message) const {
+  [[noreturn]] void fail(const std::string& message) const {
     throw TextArtError(name_, line_, byte_column_, message);
   }
 
  private:
-  std::vector<std::uint8_t>& Row(int row) {
+  // The cells of `row`, blank rows added up to it.
+  std::vector<std::uint8_t>& cells_of_row(int row) {
     while (static_cast<int>(rows_.size()) <= row) {
       std::vector<std::uint8_t>& blank = rows_.emplace_back(std::size_t(width_) * 2);
       for (std::size_t cell = 0; cell < blank.size(); cell += 2) {
@@ -152,7 +153,7 @@ class Interpreter {
  public:
   Interpreter(Canvas& canvas, bool ice_colours) : canvas_(canvas), ice_colours_(ice_colours) {}
 
-  void Run(std::uint8_t final_byte, bool private_mode, std::vector<int> parameters) {
+  void run(std::uint8_t final_byte, bool private_mode, std::vector<int> parameters) {
     if (private_mode)
       return;
     auto count = [&parameters](std::size_t index, int fallback) {
@@ -163,47 +164,47 @@ class Interpreter {
       case 'm':
         if (parameters.empty())
           parameters.push_back(0);
-        SelectGraphicRendition(parameters);
+        select_graphic_rendition(parameters);
         break;
       case 't':
-        SetTrueColour(parameters);
+        set_true_colour(parameters);
         break;
       case 'A':
-        canvas_.MoveTo(canvas_.row() - count(0, 1));
+        canvas_.move_to(canvas_.row() - count(0, 1));
         break;
       case 'B':
-        canvas_.MoveTo(canvas_.row() + count(0, 1));
+        canvas_.move_to(canvas_.row() + count(0, 1));
         break;
       case 'C':
-        canvas_.SetColumn(canvas_.column() + count(0, 1));
+        canvas_.set_column(canvas_.column() + count(0, 1));
         break;
       case 'D':
-        canvas_.SetColumn(canvas_.column() - count(0, 1));
+        canvas_.set_column(canvas_.column() - count(0, 1));
         break;
       case 'H':
       case 'f':
-        canvas_.MoveTo(count(0, 1) - 1);
-        canvas_.SetColumn(std::min(count(1, 1), canvas_.width()) - 1);
+        canvas_.move_to(count(0, 1) - 1);
+        canvas_.set_column(std::min(count(1, 1), canvas_.width()) - 1);
         break;
       case 's':
-        canvas_.SaveCursor();
+        canvas_.save_cursor();
         break;
       case 'u':
-        canvas_.RestoreCursor();
+        canvas_.restore_cursor();
         break;
       case 'J':
         if (count(0, 0) == 2)
-          canvas_.EraseDisplay();
+          canvas_.erase_display();
         break;
       case 'K': {
         const int mode = parameters.empty() ? 0 : parameters[0];
         const int last = canvas_.width() - 1;
         if (mode == 0)
-          canvas_.EraseLine(canvas_.column(), last);
+          canvas_.erase_line(canvas_.column(), last);
         if (mode == 1)
-          canvas_.EraseLine(0, canvas_.column());
+          canvas_.erase_line(0, canvas_.column());
         if (mode == 2)
-          canvas_.EraseLine(0, last);
+          canvas_.erase_line(0, last);
         break;
       }
       default:
@@ -215,7 +216,7 @@ class Interpreter {
   bool bright_backgrounds() const { return bright_backgrounds_; }
 
  private:
-  void SelectGraphicRendition(const std::vector<int>& parameters) {
+  void select_graphic_rendition(const std::vector<int>& parameters) {
     Pen& pen = canvas_.pen();
     for (std::size_t index = 0; index < parameters.size(); ++index) {
       const int parameter = parameters[index];
@@ -239,7 +240,7 @@ class Interpreter {
         pen.bold = pen.bold || parameter >= 90;
         pen.true_foreground.reset();
       } else if (parameter == 38 || parameter == 48) {
-        index = ExtendedColour(parameters, index);
+        index = extended_colour(parameters, index);
       } else if (parameter == 39) {
         pen.foreground = 7;
         pen.true_foreground.reset();
@@ -259,7 +260,7 @@ class Interpreter {
   // SGR 38 (foreground) or 48 (background) at `index`, followed by 2;R;G;B
   // or 5;N: the nearest text colour stands for it. Returns the index of its
   // last parameter, so that its numbers are not read as colours of their own.
-  std::size_t ExtendedColour(const std::vector<int>& parameters, std::size_t index) {
+  std::size_t extended_colour(const std::vector<int>& parameters, std::size_t index) {
     const bool foreground = parameters[index] == 38;
     auto at = [&parameters](std::size_t i) {
       return static_cast<std::uint8_t>(std::clamp(parameters[i], 0, 255));
@@ -274,11 +275,11 @@ class Interpreter {
       last = index + 2;
     }
     if (colour)
-      SetNearest(foreground, machine::NearestTextColour(*colour));
+      set_nearest(foreground, machine::NearestTextColour(*colour));
     return last;
   }
 
-  void SetNearest(bool foreground, std::uint8_t nearest) {
+  void set_nearest(bool foreground, std::uint8_t nearest) {
     ++true_colour_sequences_;
     if (foreground) {
       canvas_.pen().true_foreground = nearest;
@@ -289,15 +290,15 @@ class Interpreter {
   }
 
   // ESC[0;R;G;Bt sets the background, ESC[1;R;G;Bt the foreground.
-  void SetTrueColour(const std::vector<int>& parameters) {
+  void set_true_colour(const std::vector<int>& parameters) {
     if (parameters.empty() || parameters[0] > 1)
       return;
     auto channel = [&parameters](std::size_t index) {
       return static_cast<std::uint8_t>(index < parameters.size() ? std::min(parameters[index], 255)
                                                                  : 0);
     };
-    SetNearest(parameters[0] == 1,
-               machine::NearestTextColour({channel(1), channel(2), channel(3)}));
+    set_nearest(parameters[0] == 1,
+                machine::NearestTextColour({channel(1), channel(2), channel(3)}));
   }
 
   Canvas& canvas_;
@@ -338,7 +339,7 @@ ImportedArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& n
   std::size_t line_start = 0;
   AnsiStep step;
   auto begin = [&](std::size_t at, AnsiStep::Kind kind) {
-    canvas.SetPosition(line, static_cast<int>(at - line_start) + 1);
+    canvas.set_position(line, static_cast<int>(at - line_start) + 1);
     if (!watch)
       return;
     step.kind = kind;
@@ -350,7 +351,7 @@ ImportedArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& n
     step.parameters.clear();
     step.cursor_row = canvas.row();
     step.cursor_column = canvas.column();
-    step.attribute = canvas.pen().Attribute();
+    step.attribute = canvas.pen().attribute();
   };
   auto take = [&](std::size_t at, AnsiStep::Kind kind) {
     begin(at, kind);
@@ -364,19 +365,19 @@ ImportedArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& n
       break;
     if (byte == '\r') {
       take(at, AnsiStep::Kind::kCarriageReturn);
-      canvas.CarriageReturn();
+      canvas.carriage_return();
     } else if (byte == '\n') {
       take(at, AnsiStep::Kind::kLineFeed);
-      canvas.LineFeed();
+      canvas.line_feed();
       ++line;
       line_start = at + 1;
     } else if (byte == '\t') {
       take(at, AnsiStep::Kind::kTab);
-      canvas.Tab();
+      canvas.tab();
     } else if (byte == kEscape) {
       begin(at, AnsiStep::Kind::kSequence);
       if (at + 1 >= text.size() || text[at + 1] != '[') {
-        canvas.Fail("an escape that is not followed by '['");
+        canvas.fail("an escape that is not followed by '['");
       }
       std::size_t next = at + 2;
       bool private_mode = false;
@@ -398,7 +399,7 @@ ImportedArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& n
           in_number = true;
         }
         if (parameters.size() > kMaxParameters)
-          canvas.Fail("an escape sequence with too many numbers");
+          canvas.fail("an escape sequence with too many numbers");
         ++next;
       }
       if (in_number || !parameters.empty())
@@ -406,7 +407,7 @@ ImportedArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& n
       while (next < text.size() && text[next] >= 0x20 && text[next] <= 0x2F)
         ++next;
       if (next >= text.size() || text[next] < 0x40 || text[next] > 0x7E) {
-        canvas.Fail("an escape sequence that does not end");
+        canvas.fail("an escape sequence that does not end");
       }
       if (watch) {
         step.byte = text[next];
@@ -414,15 +415,15 @@ ImportedArt ImportAnsi(std::span<const std::uint8_t> bytes, const std::string& n
         step.parameters = parameters;
         watch(step);
       }
-      interpreter.Run(text[next], private_mode, std::move(parameters));
+      interpreter.run(text[next], private_mode, std::move(parameters));
       at = next;
     } else {
       take(at, AnsiStep::Kind::kCharacter);
-      canvas.Put(byte);
+      canvas.put(byte);
     }
   }
   ImportedArt art;
-  art.rows = canvas.TakeRows();
+  art.rows = canvas.take_rows();
   art.width_columns = canvas.width();
   art.sauce = std::move(split.record);
   art.true_colour_sequences = interpreter.true_colour_sequences();
