@@ -170,15 +170,15 @@ void fill(std::uint8_t* out, int pixels, Pixel pixel) {
 // Pixels as a monitor shows them, in the colours of each line's palette.
 struct RgbaPixels {
   using Pixel = std::uint32_t;
-  static Pixel black() { return rgba_pixel(0, 0, 0); }
-  static const TextColourPixels& colours(const LinePalette& palette) { return palette.pixels; }
+  static Pixel Black() { return rgba_pixel(0, 0, 0); }
+  static const TextColourPixels& Colours(const LinePalette& palette) { return palette.pixels; }
 };
 
 // Pixels as the text colour (0-15) they show, or kBlackIndex.
 struct ColourIndices {
   using Pixel = std::uint8_t;
-  static Pixel black() { return kBlackIndex; }
-  static const TextColourPixels& colours(const LinePalette&) {
+  static Pixel Black() { return kBlackIndex; }
+  static const TextColourPixels& Colours(const LinePalette&) {
     static constexpr TextColourPixels kIndices = {0, 1, 2,  3,  4,  5,  6,  7,
                                                   8, 9, 10, 11, 12, 13, 14, 15};
     return kIndices;
@@ -190,7 +190,7 @@ template <typename Output>
 void render_lines(const RenderInput& input, std::uint8_t* pixels) {
   using Pixel = typename Output::Pixel;
   constexpr int kEightDotWidth = kTextColumns * 8;
-  const Pixel black = Output::black();
+  const Pixel black = Output::Black();
   const std::span<const RegisterChange> changes = input.registers.changes;
   const DisplayRegisters* registers = &input.registers.at_start;
   std::size_t next_change = 0;
@@ -226,7 +226,7 @@ void render_lines(const RenderInput& input, std::uint8_t* pixels) {
       fill(out, kFrameWidth, black);
     } else {
       if (!row_decoded || changed || source.row_address != decoded_row_address) {
-        decode_row(setup, source.row_address, Output::colours(input.palettes[palette]), row);
+        decode_row(setup, source.row_address, Output::Colours(input.palettes[palette]), row);
         row_decoded = true;
         decoded_row_address = source.row_address;
       }

@@ -67,7 +67,7 @@ TerminalFrontEnd::TerminalFrontEnd(const TerminalOptions& options, int input_fd,
   // painting may have begun, at the bottom row that making room leaves the
   // cursor on.
   std::string leave;
-  TerminalPainter::leave(std::max(session_.size().rows, 1), false, leave);
+  TerminalPainter::Leave(std::max(session_.size().rows, 1), false, leave);
   session_.set_leave_sequence(leave);
   make_room();
   lay_out();
@@ -181,7 +181,7 @@ void TerminalFrontEnd::lay_out() {
   std::string leave;
   if (too_small_) {
     AppendCentredMessage(TooSmallMessage(size_, ended_), size_, out);
-    TerminalPainter::leave(size_.rows, true, leave);
+    TerminalPainter::Leave(size_.rows, true, leave);
   } else {
     // The screen takes the bottom rows, right above where the prompt will
     // be, in the middle of them.
@@ -189,7 +189,7 @@ void TerminalFrontEnd::lay_out() {
     painter_.invalidate(place);
     // Until the screen is drawn the terminal shows nothing there, and the
     // prompt would start at its top row.
-    TerminalPainter::leave(place.row, false, leave);
+    TerminalPainter::Leave(place.row, false, leave);
   }
   link_.ask_first(out, std::chrono::steady_clock::now());
   // What gives the terminal back is in place before what it undoes is sent,
@@ -229,9 +229,9 @@ void TerminalFrontEnd::leave_below(const TerminalScreen& shown) {
   std::string leave;
   if (rows_in_use == shown_rows) {
     const int last_row = place.row + shown_rows - 1;
-    TerminalPainter::leave(std::max(last_row, 1), last_row >= 1, leave);
+    TerminalPainter::Leave(std::max(last_row, 1), last_row >= 1, leave);
   } else {
-    TerminalPainter::leave(place.row + rows_in_use, false, leave);
+    TerminalPainter::Leave(place.row + rows_in_use, false, leave);
   }
   session_.set_leave_sequence(leave);
 }

@@ -137,7 +137,7 @@ void TerminalPainter::paint(const TerminalScreen& screen, std::string& out) {
   sent_ = screen;
 }
 
-void TerminalPainter::leave(int row, bool next_line, std::string& out) {
+void TerminalPainter::Leave(int row, bool next_line, std::string& out) {
   out += "\x1b[0m\x1b[?7h";
   MoveTo(row, 1, out);
   if (next_line)

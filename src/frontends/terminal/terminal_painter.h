@@ -49,7 +49,7 @@ class TerminalPainter {
   // Appends what gives the terminal back to line-by-line output: colours
   // reset, line wrapping on, the cursor shown in column 1 of terminal row
   // `row` (1-based), or at the start of the line after it.
-  static void leave(int row, bool next_line, std::string& out);
+  static void Leave(int row, bool next_line, std::string& out);
 
   const PaintPlace& place() const { return place_; }
 
