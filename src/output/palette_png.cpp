@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -50,10 +51,30 @@ void AppendChunk(std::vector<std::uint8_t>& out, const char (&type)[5],
 }
 
 // The number of places where a byte differs from the one before it: a row
-// with fewer runs deflates smaller, as a rule of thumb.
-std::size_t RunsIn(std::span<const std::uint8_t> bytes) {
+// with fewer runs deflates smaller, as a rule of thumb. Eight places at a
+// time, the bytes of a word against those of the word one byte before,
+// each differing byte counted in its own byte of `counts`; the eight counts
+// are added up while their sum still fits in a byte.
+std::size_t RunsIn(const std::uint8_t* bytes, std::size_t size) {
+  constexpr std::uint64_t kLow7 = 0x7F7F'7F7F'7F7F'7F7Full;
+  constexpr std::uint64_t kEveryByte = 0x0101'0101'0101'0101ull;
+  constexpr int kMostCounted = 255 / 8;
   std::size_t runs = 0;
-  for (std::size_t at = 1; at < bytes.size(); ++at)
+  std::size_t at = 1;
+  while (at + 8 <= size) {
+    std::uint64_t counts = 0;
+    for (int words = 0; words < kMostCounted && at + 8 <= size; ++words, at += 8) {
+      std::uint64_t here = 0;
+      std::uint64_t before = 0;
+      std::memcpy(&here, bytes + at, sizeof here);
+      std::memcpy(&before, bytes + at - 1, sizeof before);
+      const std::uint64_t differ = here ^ before;
+      // Bit 7 of each byte that is not zero, moved to bit 0.
+      counts += ((((differ & kLow7) + kLow7) | differ) & ~kLow7) >> 7;
+    }
+    runs += static_cast<std::size_t>((counts * kEveryByte) >> 56);
+  }
+  for (; at < size; ++at)
     runs += bytes[at] != bytes[at - 1] ? 1 : 0;
   return runs;
 }
@@ -68,25 +89,26 @@ enum class Filtering {
 // Rows `first` to `last` (exclusive) filtered, each after its filter byte.
 std::vector<std::uint8_t> Filtered(std::span<const std::uint8_t> rows, std::size_t row_bytes,
                                    int first, int last, Filtering filtering) {
-  std::vector<std::uint8_t> out;
-  out.reserve(static_cast<std::size_t>(last - first) * (row_bytes + 1));
-  std::vector<std::uint8_t> up(row_bytes);
-  for (int y = first; y < last; ++y) {
-    const std::span<const std::uint8_t> row = rows.subspan(y * row_bytes, row_bytes);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(last - first) * (row_bytes + 1));
+  std::uint8_t* filter = out.data();
+  for (int y = first; y < last; ++y, filter += row_bytes + 1) {
+    const std::uint8_t* row = rows.data() + y * row_bytes;
+    std::uint8_t* filtered = filter + 1;
     if (y == 0) {
-      out.push_back(kFilterNone);
-      out.insert(out.end(), row.begin(), row.end());
+      *filter = kFilterNone;
+      std::memcpy(filtered, row, row_bytes);
       continue;
     }
-    const std::uint8_t* above = row.data() - row_bytes;
+    // The row less the row above goes in its place; the row itself
+    // replaces it when that has fewer runs.
+    const std::uint8_t* above = row - row_bytes;
     for (std::size_t at = 0; at < row_bytes; ++at)
-      up[at] = static_cast<std::uint8_t>(row[at] - above[at]);
-    const bool use_up = filtering == Filtering::kEveryRowUp || RunsIn(up) < RunsIn(row);
-    out.push_back(use_up ? kFilterUp : kFilterNone);
-    if (use_up)
-      out.insert(out.end(), up.begin(), up.end());
-    else
-      out.insert(out.end(), row.begin(), row.end());
+      filtered[at] = static_cast<std::uint8_t>(row[at] - above[at]);
+    const bool use_up =
+        filtering == Filtering::kEveryRowUp || RunsIn(filtered, row_bytes) < RunsIn(row, row_bytes);
+    *filter = use_up ? kFilterUp : kFilterNone;
+    if (!use_up)
+      std::memcpy(filtered, row, row_bytes);
   }
   return out;
 }

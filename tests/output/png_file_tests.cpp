@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <functional>
@@ -151,6 +152,59 @@ TEST(IndexedPngEncoding, RepeatingRowsAndNoiseAlikeDecodeToTheirPixels) {
     ASSERT_FALSE(png.empty()) << error;
     EXPECT_EQ(Decoded(png), rgba);
   }
+}
+
+// The filter bytes of a PNG's rows, from its inflated image data.
+std::vector<std::uint8_t> RowFilters(const std::vector<std::uint8_t>& png, std::size_t row_bytes,
+                                     int height) {
+  std::vector<std::uint8_t> deflated;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::size_t length = static_cast<std::size_t>(png[at]) << 24 | png[at + 1] << 16 |
+                               png[at + 2] << 8 | png[at + 3];
+    if (std::string(png.begin() + at + 4, png.begin() + at + 8) == "IDAT")
+      deflated.insert(deflated.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+    at += 12 + length;
+  }
+  std::vector<std::uint8_t> inflated((row_bytes + 1) * height);
+  uLongf size = inflated.size();
+  EXPECT_EQ(uncompress(inflated.data(), &size, deflated.data(), deflated.size()), Z_OK);
+  std::vector<std::uint8_t> filters;
+  for (int y = 0; y < height; ++y)
+    filters.push_back(inflated[y * (row_bytes + 1)]);
+  return filters;
+}
+
+// Between rows of noise, rows of 250 alternations and then one colour: each
+// of them has fewer runs as it is (250) than less the noise above it (over
+// 300), so it goes into the file unfiltered, however many runs both have.
+TEST(IndexedPngEncoding, ARowWithFewerRunsThanItsDifferenceFromTheRowAboveGoesUnfiltered) {
+  constexpr int kPictureWidth = 720;
+  constexpr int kPictureHeight = 400;
+  std::vector<std::uint32_t> colours;
+  for (std::uint32_t colour = 0; colour < 16; ++colour)
+    colours.push_back(0xFF000000u | colour * 0x0F0D0Bu);
+  std::uint32_t noise = 31;
+  std::vector<std::uint8_t> indices;
+  for (int y = 0; y < kPictureHeight; ++y) {
+    for (int x = 0; x < kPictureWidth; ++x) {
+      noise = noise * 1664525u + 1013904223u;
+      // Two pixels a byte: the bytes 12h and 34h alternate 250 times.
+      const int byte = x / 2;
+      const std::uint8_t alternating = byte <= 250 && byte % 2 == 0 ? 0x12 : 0x34;
+      const auto pixel =
+          static_cast<std::uint8_t>(x % 2 == 0 ? alternating >> 4 : alternating & 0x0F);
+      indices.push_back(y % 2 == 0 ? static_cast<std::uint8_t>(noise >> 28) : pixel);
+    }
+  }
+  std::string error;
+  const std::vector<std::uint8_t> png =
+      EncodeIndexedPng(kPictureWidth, kPictureHeight, indices, colours, error);
+  ASSERT_FALSE(png.empty()) << error;
+  const std::vector<std::uint8_t> filters = RowFilters(png, kPictureWidth / 2, kPictureHeight);
+  int filtered = 0;
+  for (int y = 1; y < kPictureHeight; y += 2)
+    filtered += filters[y] != 0 ? 1 : 0;
+  EXPECT_EQ(filtered, 0) << "rows of alternations filtered";
 }
 
 TEST(IndexedPngEncoding, AnIndexPastTheColoursIsRefused) {
