@@ -112,14 +112,18 @@ TEST_F(RendererTest, SplitBelowAPresetRowScanStartsAtRowZeroGlyphLineZero) {
   EXPECT_EQ(pixel(frame, 4, 202), kWhite);  // the glyph's top edge, its line 1
 }
 
+// The cursor on glyph lines `start` to `end` of cell `cell`.
+void place_cursor(Vga& vga, int cell, std::uint8_t start, std::uint8_t end) {
+  write_indexed(vga, kCrtc, 0x0A, start);
+  write_indexed(vga, kCrtc, 0x0B, end);
+  write_indexed(vga, kCrtc, 0x0E, static_cast<std::uint8_t>(cell >> 8));
+  write_indexed(vga, kCrtc, 0x0F, static_cast<std::uint8_t>(cell & 0xFF));
+}
+
 TEST_F(RendererTest, CursorIsAnEightDotBarInTheCellsForegroundColour) {
   put_text(vga, 80 * 5 + 10, "cursor>", 0x1E);
   put_cell(vga, 80 * 5 + 17, 0x20, 0x1E);
-  write_indexed(vga, kCrtc, 0x0A, 3);
-  write_indexed(vga, kCrtc, 0x0B, 12);
-  constexpr int kCursorCell = 80 * 5 + 17;
-  write_indexed(vga, kCrtc, 0x0E, kCursorCell >> 8);
-  write_indexed(vga, kCrtc, 0x0F, kCursorCell & 0xFF);
+  place_cursor(vga, 80 * 5 + 17, 3, 12);
   constexpr std::uint64_t kFirstFrameWithTheCursorOn = 8;
   const FrameImage& frame = presented(kFirstFrameWithTheCursorOn);
   EXPECT_TRUE(matches_golden(frame, "cursor"));
@@ -211,11 +215,7 @@ TEST_F(RendererTest, BlinkingCellsShowOnlyTheirBackgroundInTheOffPhase) {
 // background beside it.
 TEST_F(RendererTest, CursorOnABlinkingCellInItsOffPhaseIsInTheCellsForeground) {
   put_cell(vga, 80 * 3 + 4, 0xDB, 0x9E);
-  write_indexed(vga, kCrtc, 0x0A, 0);
-  write_indexed(vga, kCrtc, 0x0B, 15);
-  constexpr int kCursorCell = 80 * 3 + 4;
-  write_indexed(vga, kCrtc, 0x0E, kCursorCell >> 8);
-  write_indexed(vga, kCrtc, 0x0F, kCursorCell & 0xFF);
+  place_cursor(vga, 80 * 3 + 4, 0, 15);
   constexpr std::uint64_t kCursorOnCharactersOff = 24;
   const FrameImage& frame = presented(kCursorOnCharactersOff);
   const Rgb yellow = {0xFF, 0xFF, 0x55};
