@@ -27,6 +27,15 @@ bool KeepsOutput(SDL_Renderer* renderer) {
   return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+// SDL 2's software renderer copies rows between surfaces of one format with
+// a loop of 8-byte moves when both pitches are multiples of 8 but not both of
+// 16 (a window 1366 pixels wide, for one), and with memcpy, about three times
+// as fast, when a pitch is no multiple of 8. A texture of an odd width has
+// such a pitch; its last column is never drawn.
+int TextureWidthFor(int width) {
+  return width % 2 == 0 ? width + 1 : width;
+}
+
 picture::LineSpan Union(std::optional<picture::LineSpan> a, picture::LineSpan b) {
   return a ? picture::LineSpan{std::min(a->first, b.first), std::max(a->last, b.last)} : b;
 }
@@ -77,8 +86,8 @@ bool SoftwareScaledPicture::fit_texture(picture::PixelSize size, const machine::
     return true;
   if (texture_ != nullptr)
     SDL_DestroyTexture(texture_);
-  texture_ =
-      SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
+  texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING,
+                               TextureWidthFor(size.width), size.height);
   scaler_.reset();
   if (texture_ == nullptr)
     return false;
@@ -111,7 +120,8 @@ void SoftwareScaledPicture::draw(const machine::FrameImage& frame, picture::Pixe
   ClearAround(renderer_, place);
   const SDL_Rect destination{place.x, place.y, place.width, place.height};
   if (fits) {
-    SDL_RenderCopy(renderer_, texture_, nullptr, &destination);
+    const SDL_Rect picture{0, 0, place.width, place.height};
+    SDL_RenderCopy(renderer_, texture_, &picture, &destination);
     drawn_ = placement;
   } else {
     SDL_RenderFillRect(renderer_, &destination);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Sharp scaling in software, for SDL's software renderer: the texture is the
-// picture at the size it is shown, so that the renderer only copies it; when
+// picture at the size it is shown (with a column to spare where that makes
+// the renderer's copy faster), so that the renderer only copies it; when
 // lines of the frame change, only the lines of the texture they reach are
 // scaled again. The texture is in the window's own pixel format, so that
 // the renderer copies it without converting a pixel. SDL's software renderer
