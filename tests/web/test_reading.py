@@ -41,6 +41,14 @@ ROAD = [
     ("farewell", ["Escape"]),
 ]
 ROAD_SCREENS = [screen for screen, _ in ROAD]
+# The native reader's key script's names for the keys of ROAD.
+NATIVE_KEYS = {"Enter": "Enter", "ArrowDown": "Down", "Escape": "Esc"}
+
+
+def native_keys_to(screen):
+    """The native reader's key script from the start to `screen` of ROAD."""
+    steps = ROAD[: ROAD_SCREENS.index(screen) + 1]
+    return " ".join(NATIVE_KEYS[key] for _, keys in steps for key in keys)
 
 
 def site_size(site):
@@ -66,17 +74,8 @@ class ReadingTheMagazine(unittest.TestCase):
         cls.site = browser.required_environment("VEL3_SITE")
         cls.scratch = tempfile.mkdtemp(prefix="vel3-web-")
         cls.measurements = {}
-        keys = {
-            "title": "",
-            "menu": "Enter",
-            "section": "Enter Down Enter",
-            "viewer": "Enter Down Enter Down Enter",
-            "sectionAgain": "Enter Down Enter Down Enter Esc",
-            "menuAgain": "Enter Down Enter Down Enter Esc Esc",
-            "farewell": "Enter Down Enter Down Enter Esc Esc Esc",
-        }
         cls.screens = browser.ScreenMatcher(
-            {name: browser.native_screen(typed, cls.scratch) for name, typed in keys.items()},
+            {name: browser.native_screen(native_keys_to(name), cls.scratch) for name in ROAD_SCREENS},
             cls.scratch,
         )
         cls.server = browser.SiteServer(cls.site)
