@@ -42,10 +42,10 @@ using FourPixels = std::uint32_t __attribute__((vector_size(16)));
 template <typename Pixel>
 using DotChunk = std::conditional_t<sizeof(Pixel) == 4, FourPixels, std::uint64_t>;
 
-inline FourPixels Repeated(std::uint32_t pixel) {
+inline FourPixels repeated(std::uint32_t pixel) {
   return FourPixels{pixel, pixel, pixel, pixel};
 }
-inline std::uint64_t Repeated(std::uint8_t pixel) {
+inline std::uint64_t repeated(std::uint8_t pixel) {
   return pixel * 0x0101'0101'0101'0101ull;
 }
 
@@ -112,8 +112,8 @@ void decode_row(const FrameSetup& setup, std::uint16_t row_address, const TextCo
     RowCell<Pixel>& cell = row[column];
     cell.background = static_cast<Pixel>(colours[decoded.background]);
     cell.difference = static_cast<Pixel>(colours[decoded.foreground] ^ colours[decoded.background]);
-    cell.backgrounds = Repeated(cell.background);
-    cell.differences = Repeated(cell.difference);
+    cell.backgrounds = repeated(cell.background);
+    cell.differences = repeated(cell.difference);
     cell.glyph = decoded.hidden ? kBlankGlyph.data()
                                 : setup.fonts->data() + character_map_base(decoded.map) +
                                       character * kGlyphBytes;
