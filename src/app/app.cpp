@@ -13,10 +13,18 @@
 #include "machine/vga.h"
 #include "output/bounded_file.h"
 #include "output/png_file.h"
+#include "output/shown_text.h"
 #include "output/temporary_files.h"
 
 namespace vel3::app {
 namespace {
+
+// A message of vel3's to the person who runs it; whatever it quotes (a path
+// from the command line, an environment variable) is shown, not acted on by
+// the terminal.
+void Say(std::string_view message) {
+  std::cerr << "vel3: " << output::ShownMessage(message) << '\n';
+}
 
 // The key script text, from the command line or its file; nullopt (with a
 // message) when the file cannot be read. A pipe is read as well as a file.
@@ -28,8 +36,7 @@ std::optional<std::string> KeyScriptText(const CommandLine& command_line) {
   output::BoundedRead read = output::ReadBoundedFile(
       *command_line.keys_file, frontends::kMostKeyScriptBytes, output::AcceptedFiles::kAnyReadable);
   if (!read.bytes) {
-    std::cerr << "vel3: cannot read the key script " << command_line.keys_file->string() << ": "
-              << read.fault << '\n';
+    Say("cannot read the key script " + command_line.keys_file->string() + ": " + read.fault);
   }
   return std::move(read.bytes);
 }
@@ -66,7 +73,7 @@ int RunProgram(const Program& program, machine::Machine& machine, int& signal_nu
   try {
     return program(machine);
   } catch (const machine::RunStopped& stop) {
-    std::cerr << "vel3: " << stop.what() << "; the run stops\n";
+    Say(std::string(stop.what()) + "; the run stops");
     return kExitScriptUsedUp;
   } catch (const machine::OutputFailed&) {
     // The output's own message follows when the outputs are finished.
@@ -75,7 +82,7 @@ int RunProgram(const Program& program, machine::Machine& machine, int& signal_nu
     signal_number = ending.signal_number();
     return kExitInternalError;
   } catch (const std::exception& error) {
-    std::cerr << "vel3: internal error: " << error.what() << '\n';
+    Say(std::string("internal error: ") + error.what());
     return kExitInternalError;
   }
 }
@@ -95,7 +102,7 @@ class SharedOutputs {
     recording_ =
         frontends::CreateRecording(*command_line.record, RecordingOptionsOf(command_line), error);
     if (!recording_) {
-      std::cerr << "vel3: " << error << '\n';
+      Say(error);
       return false;
     }
     signals.on_signal([recording = recording_.get()](std::chrono::steady_clock::time_point when) {
@@ -128,7 +135,7 @@ class SharedOutputs {
     }
     if (error.empty())
       return status;
-    std::cerr << "vel3: " << error << '\n';
+    Say(error);
     return kExitCannotWrite;
   }
 
@@ -156,7 +163,7 @@ int RunInteractive(const CommandLine& command_line, const Program& program) {
   const std::unique_ptr<frontends::InteractiveFrontEnd> front_end =
       OpenInteractiveFrontEnd(command_line, error);
   if (!front_end) {
-    std::cerr << "vel3: " << error << '\n';
+    Say(error);
     return kExitUsage;
   }
   signals.on_signal(
@@ -197,14 +204,14 @@ int RunVel3(int argc, const char* const* argv, const Program& program) {
   try {
     keys = frontends::ParseKeyScript(*script);
   } catch (const frontends::KeyScriptError& error) {
-    std::cerr << "vel3: " << error.what() << '\n';
+    Say(error.what());
     return kExitUsage;
   }
 
   EndingSignalWatch signals;
   frontends::HeadlessFrontEnd front_end(std::move(keys), OutputsOf(command_line));
   if (const std::string error = front_end.open_outputs(); !error.empty()) {
-    std::cerr << "vel3: " << error << '\n';
+    Say(error);
     return kExitCannotWrite;
   }
   SharedOutputs outputs;
@@ -217,7 +224,7 @@ int RunVel3(int argc, const char* const* argv, const Program& program) {
   int status = RunProgram(program, machine, signal_number);
 
   if (const std::string error = front_end.finish(machine.vga()); !error.empty()) {
-    std::cerr << "vel3: " << error << '\n';
+    Say(error);
     status = kExitCannotWrite;
   }
   return EndOfRun(signals, signal_number, outputs.finish(machine, status));

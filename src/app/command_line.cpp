@@ -14,6 +14,7 @@
 #include "app/issue_folder.h"
 #include "frontends/recording/recording.h"
 #include "machine/timing.h"
+#include "output/shown_text.h"
 #include "version/version.h"
 
 namespace vel3::app {
@@ -269,7 +270,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     out << version.what() << '\n';
     return kExitHelp;
   } catch (const CLI::ParseError& error) {
-    err << "vel3: " << error.what() << "\nRun vel3 --help for the options.\n";
+    err << "vel3: " << output::ShownMessage(error.what()) << "\nRun vel3 --help for the options.\n";
     return kExitUsage;
   }
   if (command_line.record_fps &&

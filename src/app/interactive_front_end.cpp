@@ -8,6 +8,7 @@
 #include "frontends/terminal/terminal_colours.h"
 #include "frontends/terminal/terminal_front_end.h"
 #include "frontends/window/window_module_loading.h"
+#include "output/shown_text.h"
 
 namespace vel3::app {
 namespace {
@@ -56,7 +57,7 @@ std::unique_ptr<frontends::InteractiveFrontEnd> OpenInteractiveFrontEnd(
   try {
     const frontends::TerminalColours announced = frontends::ColoursOfTerminal();
     if (!announced.warning.empty())
-      std::cerr << "vel3: warning: " << announced.warning << '\n';
+      std::cerr << "vel3: warning: " << output::ShownMessage(announced.warning) << '\n';
     const std::optional<frontends::ColourKind> colours =
         command_line.colours ? frontends::ColourKindNamed(*command_line.colours) : std::nullopt;
     const std::optional<frontends::Charset> charset =

@@ -35,4 +35,16 @@ std::string ShownText(std::string_view text) {
   return shown;
 }
 
+std::string ShownMessage(std::string_view message) {
+  std::string shown;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = message.find('\n', start);
+    shown += ShownText(message.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos)
+      return shown;
+    shown += '\n';
+    start = end + 1;
+  }
+}
+
 }  // namespace vel3::output

@@ -21,4 +21,9 @@ std::string CodePointName(char32_t character);
 // `text` as a message shows it, by the rule above.
 std::string ShownText(std::string_view text);
 
+// A whole message of the commands' own, which may quote anything (a file's
+// name from the command line, an environment variable): each of its lines
+// shown by the rule above, the line breaks kept.
+std::string ShownMessage(std::string_view message);
+
 }  // namespace vel3::output

@@ -233,6 +233,33 @@ TEST_F(Vel3Command, AnOutputThatCannotBeWrittenIs74AndNamed) {
   EXPECT_NE(traced.err.find(trace), std::string::npos) << traced.err;
 }
 
+// A name from the command line is quoted in a message as it is shown, never
+// as a terminal would act on it: an escape sequence in a file's name must not
+// retitle or clear the terminal that reads the message.
+TEST_F(Vel3Command, AMessageShowsTheControlCharactersOfANameItQuotes) {
+  const std::string folder = Path("no-such-\x1B]0;retitled\x07\x1B[2J-folder");
+  const std::string shown = Path("no-such-U+001B]0;retitledU+0007U+001B[2J-folder");
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {"a screenshot", {Magazine(), "--keys", "Esc", "--screenshot", folder + "/shot.png"}, 74},
+      {"a trace", {Magazine(), "--keys", "Esc", "--trace", folder + "/trace.txt"}, 74},
+      {"a key script file", {Magazine(), "--keys-file", folder + "/keys.txt"}, 64},
+      {"an unexpected argument", {Magazine(), folder}, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome run = Vel3(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(shown), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
+  }
+}
+
 TEST_F(Vel3Command, HelpTellsTheExitStatuses) {
   const Outcome run = Vel3({"--help"});
   EXPECT_EQ(run.status, 0);

@@ -30,5 +30,12 @@ TEST(ShownText, EscapesWhatATerminalActsOnAndNothingElse) {
     EXPECT_EQ(ShownText(c.text), c.shown) << c.name;
 }
 
+TEST(ShownMessage, KeepsItsLineBreaksAndEscapesTheRest) {
+  EXPECT_EQ(ShownMessage("cannot read a\x1B[2J\nRun vel3 --help\n"),
+            "cannot read aU+001B[2J\nRun vel3 --help\n");
+  EXPECT_EQ(ShownMessage("one line\r\tend"), "one lineU+000DU+0009end");
+  EXPECT_EQ(ShownMessage(""), "");
+}
+
 }  // namespace
 }  // namespace vel3::output

@@ -14,6 +14,7 @@
 #include "machine/keyboard.h"
 #include "machine/vga.h"
 #include "output/numbered_screenshot.h"
+#include "output/shown_text.h"
 
 namespace vel3::frontends {
 namespace {
@@ -276,9 +277,9 @@ void WindowFrontEnd::save_screenshot() {
   const std::string error =
       output::WriteNumberedScreenshot(*shown_, std::filesystem::current_path(), written);
   if (error.empty()) {
-    std::cerr << "vel3: screenshot " << written.string() << '\n';
+    std::cerr << "vel3: screenshot " << output::ShownText(written.string()) << '\n';
   } else {
-    std::cerr << "vel3: " << error << '\n';
+    std::cerr << "vel3: " << output::ShownMessage(error) << '\n';
   }
 }
 
