@@ -24,6 +24,12 @@ constexpr std::uint8_t kBlendSource = 0;
 // quarter of the time; level 1 is enough to tell two filterings apart.
 constexpr int kLevel = 6;
 constexpr int kTrialLevel = 1;
+// A picture whose band keeps more than this share of its bytes at the trial
+// level is mostly detail that no longer match finds (noise, random cells):
+// level 6 makes it only a per cent or two smaller than level 3 does, in half
+// as long again, and it is deflated at level 3.
+constexpr double kDetailedShare = 0.25;
+constexpr int kDetailedLevel = 3;
 // The filterings are tried on a band of this many rows from the middle of
 // the picture (four text rows), not on all of it.
 constexpr int kTrialRows = 64;
@@ -122,19 +128,29 @@ std::size_t DeflatedSize(libdeflate_compressor* compressor, const std::vector<st
   return size;
 }
 
-// The filtering that deflates the band in the middle of the picture smaller.
-Filtering FilteringFor(std::span<const std::uint8_t> rows, std::size_t row_bytes, int height) {
+struct Encoding {
+  Filtering filtering = Filtering::kEachRowByItsRuns;
+  int level = kLevel;
+};
+
+// The filtering that deflates the band in the middle of the picture smaller,
+// and the level that the band's size says the picture is worth.
+Encoding EncodingFor(std::span<const std::uint8_t> rows, std::size_t row_bytes, int height) {
   const int first = std::max(0, height / 2 - kTrialRows / 2);
   const int last = std::min(height, first + kTrialRows);
   const Compressor trial(libdeflate_alloc_compressor(kTrialLevel));
   if (!trial || last - first < 2)
-    return Filtering::kEachRowByItsRuns;
+    return {};
   std::vector<std::uint8_t> scratch;
   const std::size_t every_row_up = DeflatedSize(
       trial.get(), Filtered(rows, row_bytes, first, last, Filtering::kEveryRowUp), scratch);
   const std::size_t by_runs = DeflatedSize(
       trial.get(), Filtered(rows, row_bytes, first, last, Filtering::kEachRowByItsRuns), scratch);
-  return every_row_up < by_runs ? Filtering::kEveryRowUp : Filtering::kEachRowByItsRuns;
+  const std::size_t band_bytes = (row_bytes + 1) * static_cast<std::size_t>(last - first);
+  const bool detailed =
+      static_cast<double>(std::min(every_row_up, by_runs)) > kDetailedShare * band_bytes;
+  return {every_row_up < by_runs ? Filtering::kEveryRowUp : Filtering::kEachRowByItsRuns,
+          detailed ? kDetailedLevel : kLevel};
 }
 
 }  // namespace
@@ -149,14 +165,14 @@ std::vector<std::uint8_t> PalettePngFile(int width, int height, int bits,
     error = "picture size does not match its pixels";
     return {};
   }
-  const Compressor compressor(libdeflate_alloc_compressor(kLevel));
+  const Encoding encoding = EncodingFor(rows, row_bytes, height);
+  const Compressor compressor(libdeflate_alloc_compressor(encoding.level));
   if (!compressor) {
     error = "out of memory";
     return {};
   }
   std::vector<std::uint8_t> deflated;
-  DeflatedSize(compressor.get(),
-               Filtered(rows, row_bytes, 0, height, FilteringFor(rows, row_bytes, height)),
+  DeflatedSize(compressor.get(), Filtered(rows, row_bytes, 0, height, encoding.filtering),
                deflated);
   if (deflated.empty()) {
     error = "cannot deflate the picture";
