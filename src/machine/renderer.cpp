@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <type_traits>
-#include <utility>
 
 #include "machine/text_cells.h"
 #include "machine/vga_blink.h"

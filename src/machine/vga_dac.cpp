@@ -4,12 +4,6 @@
 
 namespace vel3::machine {
 
-void DacHistory::reset() {
-  at_frame_start_ = {};
-  writes_.clear();
-  latest_write_.fill(0);
-}
-
 void DacHistory::record(const DacWrite& write) {
   const std::size_t latest = latest_write_[write.index];
   if (latest != 0 && writes_[latest - 1].first_line == write.first_line) {
@@ -36,10 +30,6 @@ bool DacHistory::begin_frame(std::int64_t first_line) {
     latest = latest > count ? latest - count : 0;
   }
   return true;
-}
-
-void Dac::reset() {
-  *this = Dac{};
 }
 
 void Dac::set_read_index(std::uint8_t index) {

@@ -30,7 +30,6 @@ struct DacWrite {
 // The table as a frame starts, and the writes made since then, in order.
 class DacHistory {
  public:
-  void reset();
   void record(const DacWrite& write);
   // Starts the frame whose first line is `first_line`: writes shown from that
   // line on or earlier join the table. Returns whether there were any.
@@ -54,8 +53,6 @@ class DacHistory {
 
 class Dac {
  public:
-  void reset();
-
   std::uint8_t pel_mask() const { return pel_mask_; }
   void set_pel_mask(std::uint8_t value) { pel_mask_ = value; }
 

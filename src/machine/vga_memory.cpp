@@ -102,17 +102,6 @@ void VideoPlanes::FreePlanes::operator()(Planes* planes) const {
   std::free(planes);
 }
 
-void VideoPlanes::reset() {
-  for (Plane& plane : *planes_) {
-    plane.fill(0);
-  }
-  latches_.fill(0);
-  ++change_count_;
-  changes_.character_maps = true;
-  kept_after_line_ = kNoFrameInProgress;
-  forget_kept_writes();
-}
-
 void VideoPlanes::undo_kept_writes() {
   for (auto write = kept_writes_.rbegin(); write != kept_writes_.rend(); ++write) {
     (*planes_)[write->plane][write->offset] = write->before;

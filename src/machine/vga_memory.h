@@ -67,8 +67,6 @@ class VideoPlanes {
  public:
   static constexpr std::int64_t kNoFrameInProgress = std::numeric_limits<std::int64_t>::max();
 
-  void reset();
-
   std::uint8_t read(std::uint32_t address, const SequencerRegisters& sequencer,
                     const GraphicsRegisters& graphics);
   // `first_line` is the scan line that first shows the write.

@@ -7,6 +7,7 @@
 #include "machine/adapter_font.h"
 #include "machine/bios_data_area.h"
 #include "machine/machine.h"
+#include "machine/text_cells.h"
 #include "machine/vga.h"
 #include "machine/vga_dac.h"
 #include "machine/vga_registers.h"
@@ -112,12 +113,6 @@ constexpr std::uint8_t kBlankCharacter = 0x20;
 constexpr std::uint8_t kBlankAttribute = 0x07;
 constexpr std::uint8_t kBell = 0x07;
 
-// A character map's glyphs start at (n mod 4) x 16 KB + (n div 4) x 8 KB of
-// plane 2, 32 bytes a character.
-std::uint32_t CharacterMapOffset(std::uint8_t block) {
-  return (block % 4u) * 0x4000u + ((block / 4u) % 2u) * 0x2000u;
-}
-constexpr std::uint32_t kGlyphSlotBytes = 32;
 constexpr int kFontPlane = 2;
 
 // The default EGA palette: bits 0-2 of an entry add two thirds of blue, green
@@ -203,9 +198,9 @@ void VideoBios::start_in_mode_3() {
   vga.set_dac_entries(palette, kMode3PelMask);
   const std::span<const std::uint8_t> font(kAdapterFont);
   for (std::uint16_t character = 0; character < 256; ++character) {
-    vga.set_plane_bytes(
-        kFontPlane, static_cast<std::uint16_t>(CharacterMapOffset(0) + character * kGlyphSlotBytes),
-        font.subspan(character * kAdapterFontHeight, kAdapterFontHeight));
+    vga.set_plane_bytes(kFontPlane,
+                        static_cast<std::uint16_t>(character_map_base(0) + character * kGlyphBytes),
+                        font.subspan(character * kAdapterFontHeight, kAdapterFontHeight));
   }
   // Odd/even addressing puts each cell's character in plane 0 and its
   // attribute in plane 1, at the cell's number.
@@ -287,11 +282,11 @@ void VideoBios::load_glyphs(const std::uint8_t* table, std::uint16_t count, std:
   write_graphics(graphics::kGraphicsMode, 0x00);
   write_graphics(graphics::kMiscellaneous, 0x04);
 
-  const std::uint32_t map = kFontWindow + CharacterMapOffset(block);
+  const std::uint32_t map = kFontWindow + character_map_base(block % kCharacterMapCount);
   for (std::uint32_t glyph = 0; glyph < count; ++glyph) {
     const std::uint32_t character = (first + glyph) & 0xFF;
     for (std::uint32_t line = 0; line < bytes_per_character; ++line) {
-      machine_.write8(map + character * kGlyphSlotBytes + line,
+      machine_.write8(map + character * kGlyphBytes + line,
                       table[glyph * bytes_per_character + line]);
     }
   }
@@ -380,7 +375,7 @@ void VideoBios::set_dac_register(std::uint16_t index, std::uint8_t red, std::uin
 
 void VideoBios::load_user_font(const std::uint8_t* table, std::uint16_t count, std::uint16_t first,
                                std::uint8_t block, std::uint8_t bytes_per_character) {
-  if (bytes_per_character == 0 || bytes_per_character > kGlyphSlotBytes)
+  if (bytes_per_character == 0 || bytes_per_character > kGlyphBytes)
     return;
   load_glyphs(table, count, first, block, bytes_per_character);
   set_character_height(bytes_per_character);
