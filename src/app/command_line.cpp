@@ -236,7 +236,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
                  "moment, which a 60 Hz screen plays without dropping any, or 70, one for each "
                  "of the adapter's 70.087 (default: 60; a GIF is timed in hundredths of a second "
                  "and refuses it)")
-      ->check(CLI::IsMember({60, 70}))
+      ->check(CLI::IsMember({frontends::kDefaultVideoFrameRate, frontends::kMachineVideoFrameRate}))
       ->type_name("N");
   cli.add_option("--dump", command_line.dump,
                  "write the 80x25 cells shown at the end, character then attribute (4000 bytes)")

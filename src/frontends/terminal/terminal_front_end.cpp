@@ -80,7 +80,9 @@ void TerminalFrontEnd::present(const machine::PresentedFrame& frame) {
   pacing_.keep_pace(frame.time(), input_wait());
   if (reading_ && vga_ != nullptr)
     reading_->frame_shown(*vga_);
-  draw(frame.text_cells());
+  // The view of the frame is made only when there is a picture to draw.
+  if (draws_picture())
+    draw(frame.text_cells());
 }
 
 void TerminalFrontEnd::synchronize(machine::MachineTime, machine::Keyboard& keyboard) {
@@ -198,14 +200,16 @@ void TerminalFrontEnd::lay_out() {
   session_.write(out);
 }
 
+bool TerminalFrontEnd::draws_picture() const {
+  return !too_small_ && !reading_;
+}
+
 void TerminalFrontEnd::draw() {
-  if (vga_ != nullptr)
+  if (vga_ != nullptr && draws_picture())
     draw(vga_->text_cells(frame_number_));
 }
 
 void TerminalFrontEnd::draw(const machine::TextCellView& cells) {
-  if (too_small_ || reading_)
-    return;
   screen_held_ = !session_.send_unsent() || !link_.may_send(std::chrono::steady_clock::now());
   if (screen_held_)
     return;

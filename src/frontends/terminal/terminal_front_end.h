@@ -118,8 +118,12 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   // Reads the terminal's size and clears it for the screen, or for the
   // message that it is too small.
   void lay_out();
+  // Whether the terminal shows the picture: it is large enough, and it is
+  // not telling the screen's words instead.
+  bool draws_picture() const;
   // Draws the adapter as it stands, which no frame may have shown yet.
   void draw();
+  // Draws `cells`, when draws_picture().
   void draw(const machine::TextCellView& cells);
   // Points what gives the terminal back at the row below what `shown` shows.
   void leave_below(const TerminalScreen& shown);
