@@ -153,18 +153,23 @@ Encoding EncodingFor(std::span<const std::uint8_t> rows, std::size_t row_bytes, 
           detailed ? kDetailedLevel : kLevel};
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> PalettePngFile(int width, int height, int bits,
-                                         std::span<const std::uint8_t> rows,
-                                         std::span<const PaletteColour> palette,
-                                         std::string& error) {
-  const std::size_t row_bytes = (static_cast<std::size_t>(width) * bits + 7) / 8;
+// The checks of a picture's size against its pixels and palette; an error
+// message, or nothing.
+std::string SizeFault(int width, int height, std::size_t row_bytes,
+                      std::span<const std::uint8_t> rows, std::span<const PaletteColour> palette,
+                      int bits) {
   if (width <= 0 || height <= 0 || rows.size() != row_bytes * height || palette.empty() ||
       palette.size() > (std::size_t{1} << bits)) {
-    error = "picture size does not match its pixels";
-    return {};
+    return "picture size does not match its pixels";
   }
+  return {};
+}
+
+// The IDAT data of a picture of `height` rows of `row_bytes`: its rows
+// filtered and deflated as EncodingFor chooses; empty, with `error` said, when
+// that fails.
+std::vector<std::uint8_t> DeflatedRows(std::span<const std::uint8_t> rows, std::size_t row_bytes,
+                                       int height, std::string& error) {
   const Encoding encoding = EncodingFor(rows, row_bytes, height);
   const Compressor compressor(libdeflate_alloc_compressor(encoding.level));
   if (!compressor) {
@@ -174,13 +179,15 @@ std::vector<std::uint8_t> PalettePngFile(int width, int height, int bits,
   std::vector<std::uint8_t> deflated;
   DeflatedSize(compressor.get(), Filtered(rows, row_bytes, 0, height, encoding.filtering),
                deflated);
-  if (deflated.empty()) {
+  if (deflated.empty())
     error = "cannot deflate the picture";
-    return {};
-  }
+  return deflated;
+}
 
+// The chunks before the picture's data: IHDR, sRGB and PLTE.
+std::vector<std::uint8_t> PngOpening(int width, int height, int bits,
+                                     std::span<const PaletteColour> palette) {
   std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
-  out.reserve(deflated.size() + palette.size() * 3 + 64);
   std::vector<std::uint8_t> header;
   AppendBigEndian(header, static_cast<std::uint32_t>(width));
   AppendBigEndian(header, static_cast<std::uint32_t>(height));
@@ -192,30 +199,29 @@ std::vector<std::uint8_t> PalettePngFile(int width, int height, int bits,
   for (const PaletteColour& colour : palette)
     colours.insert(colours.end(), {colour.red, colour.green, colour.blue});
   AppendChunk(out, "PLTE", colours);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> PalettePngFile(int width, int height, int bits,
+                                         std::span<const std::uint8_t> rows,
+                                         std::span<const PaletteColour> palette,
+                                         std::string& error) {
+  const std::size_t row_bytes = (static_cast<std::size_t>(width) * bits + 7) / 8;
+  error = SizeFault(width, height, row_bytes, rows, palette, bits);
+  if (!error.empty())
+    return {};
+  const std::vector<std::uint8_t> deflated = DeflatedRows(rows, row_bytes, height, error);
+  if (deflated.empty())
+    return {};
+  std::vector<std::uint8_t> out = PngOpening(width, height, bits, palette);
   AppendChunk(out, "IDAT", deflated);
   AppendChunk(out, "IEND", {});
   return out;
 }
 
 namespace {
-
-// The data of the file's first chunk of `type`, which PalettePngFile wrote.
-std::span<const std::uint8_t> ChunkData(std::span<const std::uint8_t> file, std::string_view type,
-                                        std::size_t& chunk_at) {
-  std::size_t at = kSignature.size();
-  while (at + 12 <= file.size()) {
-    const std::uint32_t length = static_cast<std::uint32_t>(file[at]) << 24 |
-                                 static_cast<std::uint32_t>(file[at + 1]) << 16 |
-                                 static_cast<std::uint32_t>(file[at + 2]) << 8 | file[at + 3];
-    if (std::string_view(reinterpret_cast<const char*>(&file[at + 4]), 4) == type) {
-      chunk_at = at;
-      return file.subspan(at + 8, length);
-    }
-    at += 12 + length;
-  }
-  chunk_at = file.size();
-  return {};
-}
 
 // fcTL: frame `sequence`'s place (the whole picture), how long it shows, and
 // that it replaces the one before.
@@ -245,31 +251,29 @@ std::vector<std::uint8_t> AnimatedPalettePngFile(int width, int height, int bits
     error = "an animation needs a frame";
     return {};
   }
-  // The first frame's file is the still picture that a viewer without APNG
-  // shows; the animation's chunks go around its IDAT.
-  const std::vector<std::uint8_t> first =
-      PalettePngFile(width, height, bits, frames[0], palette, error);
-  if (first.empty())
-    return {};
-  std::size_t idat_at = 0;
-  const std::span<const std::uint8_t> first_data = ChunkData(first, "IDAT", idat_at);
-  std::vector<std::uint8_t> out(first.begin(),
-                                first.begin() + static_cast<std::ptrdiff_t>(idat_at));
+  const std::size_t row_bytes = (static_cast<std::size_t>(width) * bits + 7) / 8;
+  for (const std::vector<std::uint8_t>& frame : frames) {
+    error = SizeFault(width, height, row_bytes, frame, palette, bits);
+    if (!error.empty())
+      return {};
+  }
+  // The first frame's data is also the still picture that a viewer without
+  // APNG shows; the animation's chunks go around it.
+  std::vector<std::uint8_t> out = PngOpening(width, height, bits, palette);
   std::vector<std::uint8_t> animation;
   AppendBigEndian(animation, static_cast<std::uint32_t>(frames.size()));
   AppendBigEndian(animation, 0);  // plays for ever
   AppendChunk(out, "acTL", animation);
   std::uint32_t sequence = 0;
-  AppendChunk(out, "fcTL", FrameControl(sequence++, width, height, delay));
-  AppendChunk(out, "IDAT", first_data);
-  for (std::size_t frame = 1; frame < frames.size(); ++frame) {
-    const std::vector<std::uint8_t> file =
-        PalettePngFile(width, height, bits, frames[frame], palette, error);
-    if (file.empty())
+  for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+    const std::vector<std::uint8_t> data = DeflatedRows(frames[frame], row_bytes, height, error);
+    if (data.empty())
       return {};
-    std::size_t at = 0;
-    const std::span<const std::uint8_t> data = ChunkData(file, "IDAT", at);
     AppendChunk(out, "fcTL", FrameControl(sequence++, width, height, delay));
+    if (frame == 0) {
+      AppendChunk(out, "IDAT", data);
+      continue;
+    }
     std::vector<std::uint8_t> frame_data;
     AppendBigEndian(frame_data, sequence++);
     frame_data.insert(frame_data.end(), data.begin(), data.end());
