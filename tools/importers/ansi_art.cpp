@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kEndOfText = 0x1A;
 constexpr int kTabWidth = 8;
-// Far more than any art needs; a cursor move past it is a broken file.
+// More numbers than any sequence of art takes: a sequence with more is a broken file.
 constexpr int kMaxParameters = 16;
 constexpr std::uint8_t kBright = 0x08;
 

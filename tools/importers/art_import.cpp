@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <stdexcept>
 #include <string_view>
 
 #include "tools/importers/ansi_art.h"
@@ -11,55 +12,18 @@
 namespace vel3::tools {
 namespace {
 
-using Reader = ImportedArt (*)(std::span<const std::uint8_t> bytes, const std::string& name,
-                               const ImportOptions& options);
-
-ImportedArt ReadTextArt(std::span<const std::uint8_t> bytes, const std::string& name,
-                        const ImportOptions&) {
-  ImportedArt art;
-  art.rows = ConvertTextArt(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
-  return art;
-}
-
-ImportedArt ReadAnsi(std::span<const std::uint8_t> bytes, const std::string& name,
-                     const ImportOptions& options) {
-  return ImportAnsi(bytes, name, options.wide);
-}
-
-ImportedArt ReadXBin(std::span<const std::uint8_t> bytes, const std::string& name,
-                     const ImportOptions& options) {
-  return ImportXBin(bytes, name, options.wide, options.own);
-}
-
-ImportedArt ReadBinaryText(std::span<const std::uint8_t> bytes, const std::string& name,
-                           const ImportOptions& options) {
-  return ImportBinaryText(bytes, name, options.wide);
-}
-
-// Every format: the extension that names it and its reader, in the order of
-// ArtFormat, which indexes the table.
+// The extension that names each format.
 struct Format {
   ArtFormat format;
   std::string_view extension;
-  Reader read;
 };
 
 constexpr std::array<Format, 4> kFormats{{
-    {ArtFormat::kTextArt, ".txt", ReadTextArt},
-    {ArtFormat::kAnsi, ".ans", ReadAnsi},
-    {ArtFormat::kXBin, ".xb", ReadXBin},
-    {ArtFormat::kBinaryText, ".bin", ReadBinaryText},
+    {ArtFormat::kTextArt, ".txt"},
+    {ArtFormat::kAnsi, ".ans"},
+    {ArtFormat::kXBin, ".xb"},
+    {ArtFormat::kBinaryText, ".bin"},
 }};
-
-constexpr bool InFormatOrder() {
-  for (std::size_t at = 0; at < kFormats.size(); ++at) {
-    if (static_cast<std::size_t>(kFormats[at].format) != at)
-      return false;
-  }
-  return true;
-}
-static_assert(InFormatOrder());
 
 }  // namespace
 
@@ -76,7 +40,21 @@ std::optional<ArtFormat> ArtFormatOf(const std::filesystem::path& path) {
 
 ImportedArt ImportArt(std::span<const std::uint8_t> bytes, const std::string& name,
                       ArtFormat format, const ImportOptions& options) {
-  return kFormats[static_cast<std::size_t>(format)].read(bytes, name, options);
+  switch (format) {
+    case ArtFormat::kTextArt: {
+      ImportedArt art;
+      art.rows = ConvertTextArt(
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
+      return art;
+    }
+    case ArtFormat::kAnsi:
+      return ImportAnsi(bytes, name, options.wide);
+    case ArtFormat::kXBin:
+      return ImportXBin(bytes, name, options.wide, options.own);
+    case ArtFormat::kBinaryText:
+      return ImportBinaryText(bytes, name, options.wide);
+  }
+  throw std::invalid_argument("no such art format");
 }
 
 ImportedArt ImportArtFile(const std::filesystem::path& path, const ImportOptions& options) {

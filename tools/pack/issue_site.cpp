@@ -240,7 +240,6 @@ void WriteShelf(const std::vector<ReadIssue>& read, const SiteOptions& options,
                       .entries = issue.entries,
                       .reader = options.reader.has_value()});
     SiteOptions own = options;
-    own.title = issue.title;
     if (!own.address.empty())
       own.address += folders[at] + "/";
     WriteIssueSite(issue, own, SiteFiles(staged, folders[at] + "/"));
