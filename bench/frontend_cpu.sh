@@ -28,7 +28,6 @@ menu_settles=4
 # Time for the menu to give way to the first section's list after Enter.
 section_settles=6
 
-
 work=$(mktemp -d)
 started_pids=()
 cleanup() {

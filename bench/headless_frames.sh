@@ -15,7 +15,6 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 other=${2:-}
 keys="Space Down Enter Enter PgDn PgDn PgDn End Esc Esc Esc"
 
-
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 commands=(-n this "rm -rf $scratch/this && $vel3 --keys '$keys' --frames $scratch/this $issue")

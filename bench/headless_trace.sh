@@ -14,7 +14,6 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/bench/reader_under_test.sh" "${1:-}"
 keys="Space Down Enter Enter PgDn PgDn PgDn End Esc Esc Esc"
 
-
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # A run ends with status 254 when its key script is used up, which is no failure here.

@@ -14,15 +14,9 @@ set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps" bench
-build=${1:-${VEL3_BUILD_DIR:-$top/build}}
+. "$top/bench/reader_under_test.sh" "${1:-}"
 runs=${2:-3}
 other=${3:-}
-vel3=$build/src/app/vel3
-issue=$build/issue
-if [[ ! -x $vel3 || ! -f $issue/Vel3.Dat ]]; then
-  echo "no vel3 or issue in $build: build it first (scripts/build)" >&2
-  exit 1
-fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

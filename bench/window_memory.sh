@@ -16,7 +16,6 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/bench/reader_under_test.sh" "${1:-}"
 settle=${2:-4}
 
-
 . "$top/bench/x_display.sh"
 
 resident_mb() {
