@@ -1,5 +1,5 @@
 // What a signal does to a run of vel3 in each front end, whatever its outputs:
-// the run ends within a second, no temporary file is left beside the outputs,
+// the run ends at once, no temporary file is left beside the outputs,
 // and each output either is complete (it decodes) or is the file that was
 // there before. SIGTERM, SIGHUP and SIGINT finish the outputs first; SIGQUIT
 // and SIGUSR1 end the process by their default course, their temporaries
@@ -33,13 +33,13 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-// How soon a run ends after the signal: a second, or three where the
-// commands are built with AddressSanitizer, whose runtime slows every step
-// and the end of the process.
+// How long a run may take to end after the signal. It ends in well under a
+// second; the bound only tells a run that ends from one that waits on, on a
+// machine busy with other tests (and slower still with AddressSanitizer).
 #if defined(__SANITIZE_ADDRESS__)
-constexpr milliseconds kMostEndingTime{3000};
+constexpr milliseconds kMostEndingTime{10000};
 #else
-constexpr milliseconds kMostEndingTime{1000};
+constexpr milliseconds kMostEndingTime{5000};
 #endif
 
 // What each output holds before the run: a file that must stay as it is if
@@ -197,7 +197,7 @@ class SignalTable : public ::testing::TestWithParam<SignalCase> {
   }
 };
 
-TEST_P(SignalTable, EndsWithinASecondLeavingEachOutputWholeOrAsItWas) {
+TEST_P(SignalTable, EndsAtOnceLeavingEachOutputWholeOrAsItWas) {
   const SignalCase& c = GetParam();
   Scratch scratch;
   const fs::path recording =

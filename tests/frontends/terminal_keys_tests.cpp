@@ -45,6 +45,20 @@ TEST(TerminalKeyDecoder, ALoneEscIsTheEscKeyWhenNothingFollows) {
   EXPECT_FALSE(decoder.pending());
 }
 
+// ESCDELAY, in milliseconds as curses reads it; anything else is the 50 ms
+// a terminal on the same machine needs.
+TEST(EscapeWait, IsEscdelaysMillisecondsOrFiftyWhenItSaysNone) {
+  const std::pair<const char*, int> cases[] = {
+      {nullptr, 50},    {"", 50},      {"200", 200}, {"0", 0},
+      {"60000", 60000}, {"60001", 50}, {"-5", 50},   {"25ms", 50},
+      {" 25", 50},      {"1e3", 50},   {"abc", 50},  {"99999999999999999999", 50},
+  };
+  for (const auto& [escdelay, milliseconds] : cases) {
+    EXPECT_EQ(EscapeWaitOf(escdelay), std::chrono::milliseconds(milliseconds))
+        << (escdelay != nullptr ? escdelay : "(unset)");
+  }
+}
+
 // A board or a telnet client sends CR LF or CR NUL for the Enter key.
 TEST(TerminalKeyDecoder, EnterIsOneKeyAsCrAsCrLfAndAsCrNul) {
   const TerminalKey enter = Stroke(0x1C, 0x0D);

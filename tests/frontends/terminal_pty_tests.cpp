@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontends/headless/headless_front_end.h"
@@ -242,6 +244,20 @@ TEST(TerminalOnAPty, KeysArriveAsAPcKeyboardTypesThem) {
     EXPECT_EQ(*report, expected) << ::testing::PrintToString(std::string(c.bytes));
   }
   // Ctrl+C is Ctrl-Break: the keystroke 0000h.
+  run.send("\x03");
+  EXPECT_EQ(run.read_report(2), std::string(2, '\0'));
+  EXPECT_EQ(run.wait(), 0);
+}
+
+// Over a slow link an arrow's bytes can come apart: ESCDELAY lets the ESC
+// wait longer for the rest than the 50 ms that make it the Esc key.
+TEST(TerminalOnAPty, AnArrowCutByAPauseIsOneKeyWithinEscdelay) {
+  PtyRun run(80, 25, ReportKeys, {{"COLORTERM", "truecolor"}, {"ESCDELAY", "3000"}});
+  ASSERT_TRUE(run.wait_for_output(DrawnAnything));
+  run.send("\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run.send("[B");
+  EXPECT_EQ(run.read_report(2), std::string("\x50\x00", 2));
   run.send("\x03");
   EXPECT_EQ(run.read_report(2), std::string(2, '\0'));
   EXPECT_EQ(run.wait(), 0);

@@ -162,8 +162,11 @@ TEST(FloodOfKeysInATerminal, CtrlCAfterTenSecondsOfKeysEndsTheReaderAtOnce) {
   IssueFolder folder;
   folder.WriteIndex(StandardIndex());
   const frontends::TerminalScreen menu = ScreenAfter(folder, "Space");
-  const std::string command = std::string("TERM=xterm-256color exec '") + VEL3_EXECUTABLE +
-                              "' --frontend terminal '" + folder.path().string() + "'";
+  // The arrows' bytes may come apart where the terminal's buffer fills; a
+  // writer held up longer than the usual 50 ms would then have typed Esc.
+  const std::string command = std::string("TERM=xterm-256color ESCDELAY=10000 exec '") +
+                              VEL3_EXECUTABLE + "' --frontend terminal '" + folder.path().string() +
+                              "'";
   PtyRun run(kColumns, kRows, {"/bin/sh", "-c", command}, {"COLORTERM"});
   ASSERT_TRUE(run.wait_for_output([](const std::string& output) { return !output.empty(); }));
   run.send(" ");

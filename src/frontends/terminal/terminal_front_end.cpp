@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <utility>
 
 #include "frontends/interactive/screen_changes.h"
@@ -58,7 +59,8 @@ TerminalFrontEnd::TerminalFrontEnd(ColourKind colours, int input_fd, int output_
 TerminalFrontEnd::TerminalFrontEnd(const TerminalOptions& options, int input_fd, int output_fd)
     : session_(input_fd, output_fd, options.door_size),
       charset_(options.charset),
-      painter_(options.colours, options.charset) {
+      painter_(options.colours, options.charset),
+      escape_wait_(EscapeWaitOf(std::getenv("ESCDELAY"))) {
   if (options.output == TerminalOutput::kWords) {
     reading_.emplace();
     return;
@@ -302,7 +304,7 @@ bool TerminalFrontEnd::wait_for_input(std::optional<std::chrono::milliseconds> t
   // The newest screen goes once the terminal has taken the one before.
   if (screen_held_ && !session_.output_unsent() && link_.may_send(last_look_))
     draw();
-  if (decoder_.pending() && last_look_ - last_input_ >= kEscapeWait)
+  if (decoder_.pending() && last_look_ - last_input_ >= escape_wait_)
     decoder_.expire(keys_);
   // While the reader is held, keys typed are dropped as they are read,
   // before a resize that came with them can make the terminal large enough.
@@ -409,7 +411,7 @@ std::optional<std::chrono::milliseconds> TerminalFrontEnd::input_timeout(
   if (!decoder_.pending())
     return longest;
   const auto held = std::chrono::steady_clock::now() - last_input_;
-  const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(kEscapeWait - held),
+  const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(escape_wait_ - held),
                              std::chrono::milliseconds(0));
   return longest ? std::min(left, *longest) : left;
 }

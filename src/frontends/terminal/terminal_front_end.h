@@ -72,8 +72,6 @@ struct TerminalOptions {
 
 class TerminalFrontEnd final : public InteractiveFrontEnd {
  public:
-  // A lone ESC that no more bytes follow within this time is the Esc key.
-  static constexpr std::chrono::milliseconds kEscapeWait{50};
   // While the program runs without waiting, the terminal is looked at for
   // input at most this often (a wait looks at once).
   static constexpr std::chrono::milliseconds kLookInterval{10};
@@ -157,6 +155,8 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   TerminalPainter painter_;
   GlyphCharacters characters_;
   TerminalKeyDecoder decoder_;
+  // A lone ESC that no more bytes follow within this time is the Esc key.
+  std::chrono::milliseconds escape_wait_;
   LinkPacing link_;
   RealTimePacing pacing_;
   const machine::Vga* vga_ = nullptr;

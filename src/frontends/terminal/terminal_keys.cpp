@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "frontends/keys/pc_keys.h"
@@ -136,6 +137,20 @@ int FirstParameter(std::string_view parameters) {
 }
 
 }  // namespace
+
+std::chrono::milliseconds EscapeWaitOf(const char* escdelay) {
+  constexpr std::chrono::milliseconds kDefault{50};
+  constexpr int kLongest = 60000;
+  if (escdelay == nullptr)
+    return kDefault;
+  const std::string_view text(escdelay);
+  int milliseconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), milliseconds);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      milliseconds < 0 || milliseconds > kLongest)
+    return kDefault;
+  return std::chrono::milliseconds(milliseconds);
+}
 
 void TerminalKeyDecoder::feed(std::uint8_t byte, std::vector<TerminalKey>& keys) {
   if (sequence_.empty()) {

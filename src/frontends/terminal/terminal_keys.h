@@ -21,6 +21,7 @@
 // The decoder holds it until more bytes come; the front end calls expire()
 // when none came for a short while, and the ESC is the Esc key.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -41,6 +42,11 @@ struct TerminalKey {
            stroke.character == other.stroke.character;
   }
 };
+
+// How long a lone ESC waits for the rest of a sequence: ESCDELAY's
+// milliseconds, as curses programs read it (a slow link needs longer), or
+// 50 ms where it is unset or no whole number from 0 to 60000.
+std::chrono::milliseconds EscapeWaitOf(const char* escdelay);
 
 class TerminalKeyDecoder {
  public:
