@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "machine/text_cells.h"
+
 namespace vel3::tools {
 namespace {
-
-constexpr std::uint8_t kBlinkBit = 0x80;
 
 // What the reader will show differently from what the artist drew, in the
 // words of the manifest's options.
@@ -52,9 +52,10 @@ ContentSource ConvertContentSource(const std::filesystem::path& path,
 }
 
 long BlinkingCells(std::span<const std::uint8_t> cells) {
+  const machine::CellDecoder reader(machine::AttributeBlink::kEnabled);
   long blinking = 0;
   for (std::size_t at = 1; at < cells.size(); at += 2)
-    blinking += (cells[at] & kBlinkBit) != 0 ? 1 : 0;
+    blinking += reader.decode(cells[at - 1], cells[at]).blinking ? 1 : 0;
   return blinking;
 }
 

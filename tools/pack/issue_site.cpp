@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "machine/adapter_font.h"
+#include "machine/text_cells.h"
+#include "machine/vga_blink.h"
 #include "output/png_file.h"
 #include "output/temporary_files.h"
 #include "tools/pack/entry_export.h"
@@ -33,10 +35,10 @@ namespace fs = std::filesystem;
 constexpr std::string_view kSearchIndexName = "search-index.js";
 // The name of an issue whose folder gives none.
 constexpr std::string_view kUntitledIssue = "The issue";
-// How long each phase of blinking lasts: 16 frames at 70 Hz.
-constexpr output::FrameDelay kBlinkPhase{.numerator = 16, .denominator = 70};
-// Attribute bit 7, which blinks with the adapter's blink enabled.
-constexpr std::uint8_t kBlinkingAttributeBit = 0x80;
+// How long each phase of blinking lasts: half the adapter's blink, at its
+// 70 Hz.
+constexpr output::FrameDelay kBlinkPhase{.numerator = machine::kCharacterBlinkFrames / 2,
+                                         .denominator = 70};
 // The name of a shelf that is given none.
 constexpr std::string_view kUntitledShelf = "The shelf";
 constexpr std::string_view kFontName = "vga.ttf";
@@ -137,9 +139,10 @@ void Succeed(const std::string& failure) {
 
 // The phase of blinking in which blinking cells show their background only.
 std::vector<TextArtRow> HiddenPhase(std::vector<TextArtRow> rows) {
+  const machine::CellDecoder reader(machine::AttributeBlink::kEnabled);
   for (TextArtRow& row : rows) {
     for (std::size_t cell = 0; cell < row.size(); cell += 2) {
-      if ((row[cell + 1] & kBlinkingAttributeBit) != 0)
+      if (reader.decode(row[cell], row[cell + 1]).blinking)
         row[cell] = ' ';
     }
   }
