@@ -6,9 +6,8 @@
 #
 #   bench/frontend_cpu.sh [BUILD-DIR] [SECONDS]
 #
-# Installs tmux and Xvfb when they are missing; the window is skipped when
-# the key presser it types with does not build. The figures are percentages of one core taken by the vel3 process
-# alone, its wake-ups a second (the times its threads went to sleep and were
+# Installs tmux and Xvfb when they are missing. The figures are percentages
+# of one core taken by the vel3 process alone, its wake-ups a second (the times its threads went to sleep and were
 # woken or preempted: context switches, from /proc), and, in brackets, the
 # processor time of the tmux server or the X server that shows it.
 # Goals: idle on the menu at most 0.1% and 10 wake-ups a second; the title
@@ -28,14 +27,7 @@ menu_settles=4
 # Time for the menu to give way to the first section's list after Enter.
 section_settles=6
 
-work=$(mktemp -d)
-started_pids=()
-cleanup() {
-  for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  if [[ -n ${tmux_socket:-} ]]; then tmux -L "$tmux_socket" kill-server 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$top/bench/x_display.sh"
 
 cpu_ticks() {
   awk '{ print $14 + $15 }' "/proc/$1/stat"
@@ -92,33 +84,24 @@ run_phases() {
 }
 
 bench_terminal() {
-  tmux_socket=vel3-bench-$$
-  tmux -L "$tmux_socket" new-session -d -x 100 -y 30 \
+  local socket=vel3-bench-$$
+  tmux -L "$socket" new-session -d -x 100 -y 30 \
     "TERM=xterm-256color exec '$vel3' --frontend terminal '$issue'"
   local pid server
-  pid=$(tmux -L "$tmux_socket" list-panes -F '#{pane_pid}')
-  server=$(tmux -L "$tmux_socket" display-message -p '#{pid}')
-  press_enter_in_tmux() { tmux -L "$tmux_socket" send-keys Enter; }
+  pid=$(tmux -L "$socket" list-panes -F '#{pane_pid}')
+  server=$(tmux -L "$socket" display-message -p '#{pid}')
+  started_pids+=("$server")
+  press_enter_in_tmux() { tmux -L "$socket" send-keys Enter; }
   run_phases terminal "$pid" "$server" "tmux server" press_enter_in_tmux
-  tmux -L "$tmux_socket" kill-server 2>/dev/null || true
-  tmux_socket=
+  tmux -L "$socket" kill-server 2>/dev/null || true
 }
 
 bench_window() {
-  if ! cc -O2 -o "$work/x11_press_key" "$top/bench/x11_press_key.c" -lX11 2>"$work/cc.log"; then
-    echo "window: skipped, cannot build the key presser: $(head -1 "$work/cc.log")"
-    return
-  fi
-  local display=99
-  while [[ -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  local xvfb=$!
-  started_pids+=("$xvfb")
-  sleep 1
+  start_x_server 1280x1024
   DISPLAY=":$display" "$vel3" --frontend window --no-linger "$issue" >"$work/window.log" 2>&1 &
   local pid=$!
   started_pids+=("$pid")
-  press_enter_in_window() { DISPLAY=":$display" "$work/x11_press_key" vel3 Return; }
+  press_enter_in_window() { press_key Return; }
   run_phases window "$pid" "$xvfb" "X server" press_enter_in_window
   kill "$pid" "$xvfb" 2>/dev/null || true
 }
