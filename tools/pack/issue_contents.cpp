@@ -63,15 +63,23 @@ MadeFolder MakeFolderOfIssue(const std::filesystem::path& folder, const std::fil
     findings.error(out.string(), 0, 0, *refusal);
     return {};
   }
+  if (!WriteStagedFolder(out, findings,
+                         [&](const StagedFolder& staged) { write(*entries, staged); }))
+    return {};
+  return {true, entries->size()};
+}
+
+bool WriteStagedFolder(const std::filesystem::path& out, Findings& findings,
+                       const std::function<void(const StagedFolder& staged)>& write) {
   try {
     StagedFolder staged(out);
-    write(*entries, staged);
+    write(staged);
     staged.commit();
   } catch (const std::exception& error) {
     findings.error(out.string(), 0, 0, error.what());
-    return {};
+    return false;
   }
-  return {true, entries->size()};
+  return true;
 }
 
 }  // namespace vel3::tools

@@ -326,18 +326,15 @@ MadeFolder BuildSite(const std::vector<fs::path>& folders, const fs::path& out,
                       .title = folders.size() == 1 ? options.title.value_or(own_title) : own_title,
                       .entries = std::move(*read)});
   }
-  try {
-    StagedFolder staged(out);
+  const bool written = WriteStagedFolder(out, findings, [&](const StagedFolder& staged) {
     if (issues.size() == 1) {
       WriteIssueSite(issues.front(), options, SiteFiles(staged, ""));
     } else {
       WriteShelf(issues, options, staged);
     }
-    staged.commit();
-  } catch (const std::exception& error) {
-    findings.error(out.string(), 0, 0, error.what());
+  });
+  if (!written)
     return {};
-  }
   return {true, entries};
 }
 
