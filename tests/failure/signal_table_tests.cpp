@@ -34,8 +34,9 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 // How long a run may take to end after the signal. It ends in well under a
-// second; the bound only tells a run that ends from one that waits on, on a
-// machine busy with other tests (and slower still with AddressSanitizer).
+// second (bench/signal_ending.sh measures it); the bound only tells a run
+// that ends from one that waits on, on a machine busy with other tests (and
+// slower still with AddressSanitizer).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr milliseconds kMostEndingTime{10000};
 #else
