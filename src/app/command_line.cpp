@@ -224,7 +224,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
            command_line.record_size = ParsePixelSize(text);
          },
          "the recording's frame size, the picture fit into it on black (default: 720x540 for a "
-         "GIF, 1440x1080 for a video, whose sides are brought down to even numbers)")
+         "GIF, 1440x1080 for a video, whose sides are brought down to even numbers; with --record "
+         "only)")
       ->check(CLI::Validator(
           [](const std::string& text) -> std::string {
             return ParsePixelSize(text) ? "" : "WxH, each from 16 to 7680";
@@ -232,7 +233,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
           "", "SIZE"))
       ->type_name("WxH");
   cli.add_flag("--record-loop", command_line.record_loop,
-               "a GIF recording plays again and again (default: once)");
+               "a GIF recording plays again and again (default: once; for a GIF only)");
   cli.add_option("--record-fps", command_line.record_fps,
                  "a video recording's frames a second: 60, each frame the picture shown at its "
                  "moment, which a 60 Hz screen plays without dropping any, or 70, one for each "
@@ -275,12 +276,25 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     err << "vel3: " << output::ShownMessage(error.what()) << "\nRun vel3 --help for the options.\n";
     return kExitUsage;
   }
-  if (command_line.record_fps &&
-      (!command_line.record ||
-       frontends::RecordingFormatOf(*command_line.record) == frontends::RecordingFormat::kGif)) {
-    err << "vel3: --record-fps is for a video recording (--record FILE.mp4 or FILE.webm); a GIF "
-           "is timed in hundredths of a second\nRun vel3 --help for the options.\n";
-    return kExitUsage;
+  // The recording's options, given where they would do nothing.
+  const std::optional<frontends::RecordingFormat> format =
+      command_line.record ? std::optional(frontends::RecordingFormatOf(*command_line.record))
+                          : std::nullopt;
+  const bool gif = format == frontends::RecordingFormat::kGif;
+  const std::pair<bool, const char*> refusals[] = {
+      {command_line.record_fps && (!format || gif),
+       "--record-fps is for a video recording (--record FILE.mp4 or FILE.webm); a GIF is timed "
+       "in hundredths of a second"},
+      {command_line.record_size && !format, "--record-size is for a recording (--record FILE)"},
+      {command_line.record_loop && !gif,
+       "--record-loop is for a GIF recording (--record FILE.gif); a video plays as its player "
+       "is told"},
+  };
+  for (const auto& [refused, message] : refusals) {
+    if (refused) {
+      err << "vel3: " << message << "\nRun vel3 --help for the options.\n";
+      return kExitUsage;
+    }
   }
   if (folder->count() == 0)
     command_line.folder = DefaultIssueFolder(command_line.folder, RunningExecutable());

@@ -362,17 +362,35 @@ TEST_F(Vel3Command, ARecordingSizeIsWidthByHeightWithinBounds) {
   }
 }
 
-TEST_F(Vel3Command, AVideosFrameRateIs60Or70AndAGifRefusesOne) {
+// A recording's options are refused where they would do nothing, each error
+// naming its option.
+TEST_F(Vel3Command, ARecordingsOptionsAreRefusedWhereTheyWouldDoNothing) {
   struct Case {
     const char* name;
     std::vector<std::string> options;
+    const char* option;
     const char* named;
   };
   const std::vector<Case> cases{
-      {"a rate of its own", {"--record", Path("clip.mp4"), "--record-fps", "65"}, "65"},
-      {"not a number", {"--record", Path("clip.webm"), "--record-fps", "fast"}, "fast"},
-      {"a GIF", {"--record", Path("clip.gif"), "--record-fps", "60"}, "GIF"},
-      {"no recording", {"--record-fps", "70"}, "--record-fps"},
+      {"a rate of its own",
+       {"--record", Path("clip.mp4"), "--record-fps", "65"},
+       "--record-fps",
+       "65"},
+      {"a rate not a number",
+       {"--record", Path("clip.webm"), "--record-fps", "fast"},
+       "--record-fps",
+       "fast"},
+      {"a rate for a GIF",
+       {"--record", Path("clip.gif"), "--record-fps", "60"},
+       "--record-fps",
+       "GIF"},
+      {"a rate and no recording", {"--record-fps", "70"}, "--record-fps", "video"},
+      {"a size and no recording", {"--record-size", "720x540"}, "--record-size", "--record"},
+      {"a loop and no recording", {"--record-loop"}, "--record-loop", "GIF"},
+      {"a loop for a video",
+       {"--record", Path("clip.mp4"), "--record-loop"},
+       "--record-loop",
+       "video"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -380,7 +398,7 @@ TEST_F(Vel3Command, AVideosFrameRateIs60Or70AndAGifRefusesOne) {
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     const Outcome run = Vel3(arguments);
     EXPECT_EQ(run.status, 64);
-    EXPECT_NE(run.err.find("--record-fps"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.option), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
   }
 }
