@@ -72,10 +72,10 @@ Esc key when no more bytes follow within 50 ms, or within ESCDELAY ms where
 that is set (for a slow link). With --frontend terminal, standard input
 and output may be a socket or a pipe instead, as a board's door: keys are
 read as the bytes that come, and the terminal is taken to be of
---terminal-size. The text front end takes its keys as the
-terminal does and writes the screen's words as plain lines, with no escape
-sequences: each key's result once, when it has settled, and only the lines
-that are new (the title's scroller and the list's spinner are not told).
+--terminal-size. The text front end takes its keys as the terminal does and
+writes the screen's words as plain lines, with no escape sequences: each
+key's result once, when it has settled, and only the lines that are new (the
+title's scroller and the list's spinner are not told).
 
 Exit status:
   the program's own exit code when it ends by itself
