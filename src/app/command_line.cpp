@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -264,6 +265,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
       ->check(CLI::ExistingDirectory)
       ->type_name("FOLDER");
 
+  const auto usage_error = [&err](std::string_view message) {
+    err << "vel3: " << output::ShownMessage(message) << "\nRun vel3 --help for the options.\n";
+    return kExitUsage;
+  };
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -273,8 +278,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
     out << version.what() << '\n';
     return kExitHelp;
   } catch (const CLI::ParseError& error) {
-    err << "vel3: " << output::ShownMessage(error.what()) << "\nRun vel3 --help for the options.\n";
-    return kExitUsage;
+    return usage_error(error.what());
   }
   // The recording's options, given where they would do nothing.
   const std::optional<frontends::RecordingFormat> format =
@@ -291,10 +295,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, CommandLi
        "is told"},
   };
   for (const auto& [refused, message] : refusals) {
-    if (refused) {
-      err << "vel3: " << message << "\nRun vel3 --help for the options.\n";
-      return kExitUsage;
-    }
+    if (refused)
+      return usage_error(message);
   }
   if (folder->count() == 0)
     command_line.folder = DefaultIssueFolder(command_line.folder, RunningExecutable());

@@ -120,6 +120,13 @@ void decode_row(const FrameSetup& setup, std::uint16_t row_address, const TextCo
   }
 }
 
+template <typename Pixel>
+void fill(std::uint8_t* out, int pixels, Pixel pixel) {
+  for (int x = 0; x < pixels; ++x, out += sizeof pixel) {
+    std::memcpy(out, &pixel, sizeof pixel);
+  }
+}
+
 // One scan line of 80 cells, straight into the picture's row of pixels.
 template <int kCellWidth, typename Pixel>
 void draw_line(const FrameSetup& setup, const DecodedRow<Pixel>& row, ScanLineSource source,
@@ -153,16 +160,7 @@ void draw_line(const FrameSetup& setup, const DecodedRow<Pixel>& row, ScanLineSo
       source.row_scan <= setup.cursor_end_line && cursor_column < kTextColumns) {
     const auto foreground =
         static_cast<Pixel>(row[cursor_column].background ^ row[cursor_column].difference);
-    std::uint8_t* bar = out + static_cast<std::size_t>(cursor_column) * sizeof(Pixel) * kCellWidth;
-    for (int dot = 0; dot < 8; ++dot, bar += sizeof(Pixel))
-      std::memcpy(bar, &foreground, sizeof foreground);
-  }
-}
-
-template <typename Pixel>
-void fill(std::uint8_t* out, int pixels, Pixel pixel) {
-  for (int x = 0; x < pixels; ++x, out += sizeof pixel) {
-    std::memcpy(out, &pixel, sizeof pixel);
+    fill(out + static_cast<std::size_t>(cursor_column) * sizeof(Pixel) * kCellWidth, 8, foreground);
   }
 }
 

@@ -417,8 +417,7 @@ Vga::Vga() : state_(std::make_unique<State>()) {}
 Vga::~Vga() = default;
 
 void Vga::reset() {
-  // Made again where it stands: its planes are memory the process has
-  // already touched.
+  // Made again where it stands; its planes come back zeroed (calloc).
   std::destroy_at(state_.get());
   std::construct_at(state_.get());
 }

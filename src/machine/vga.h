@@ -84,8 +84,8 @@ class Vga {
   TextCellView text_cells(std::uint64_t frame_number) const;
 
   // The registers (with the start address as it stands, not as latched) and
-  // the DAC table now, for front ends that draw cells in colours of their own
-  // instead of the rendered picture.
+  // the DAC table now: for the screen's words and for tests; front ends that
+  // draw cells read them through text_cells().
   DisplayRegisters display_registers() const;
   const DacColours& dac_colours() const;
 

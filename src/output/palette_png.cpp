@@ -6,7 +6,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <string_view>
 
 namespace vel3::output {
 namespace {

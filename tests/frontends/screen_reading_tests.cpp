@@ -66,8 +66,9 @@ class ScreenReadingRun {
       folder_.Write(content::ContentFileTable[1].names[item], WordsContentFile(40));
   }
   const std::vector<std::vector<machine::ScreenLine>>& Run() {
-    machine::Machine machine(front_end_,
-                             machine::MachineOptions{.current_directory = folder_.path()});
+    machine::Machine machine(
+        front_end_,
+        machine::MachineOptions{.current_directory = folder_.path(), .drive_c = std::nullopt});
     vga_ = &machine.vga();
     std::ostringstream out;
     std::ostringstream err;

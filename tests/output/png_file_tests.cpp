@@ -154,16 +154,31 @@ TEST(IndexedPngEncoding, RepeatingRowsAndNoiseAlikeDecodeToTheirPixels) {
   }
 }
 
+struct Chunk {
+  std::string type;
+  std::vector<std::uint8_t> data;
+};
+
+std::vector<Chunk> ChunksOf(const std::vector<std::uint8_t>& png) {
+  std::vector<Chunk> chunks;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
+                               std::size_t{png[at + 2]} << 8 | png[at + 3];
+    chunks.push_back(
+        {std::string(png.begin() + at + 4, png.begin() + at + 8),
+         std::vector<std::uint8_t>(png.begin() + at + 8, png.begin() + at + 8 + length)});
+    at += 12 + length;
+  }
+  return chunks;
+}
+
 // The filter bytes of a PNG's rows, from its inflated image data.
 std::vector<std::uint8_t> RowFilters(const std::vector<std::uint8_t>& png, std::size_t row_bytes,
                                      int height) {
   std::vector<std::uint8_t> deflated;
-  for (std::size_t at = 8; at + 12 <= png.size();) {
-    const std::size_t length = static_cast<std::size_t>(png[at]) << 24 | png[at + 1] << 16 |
-                               png[at + 2] << 8 | png[at + 3];
-    if (std::string(png.begin() + at + 4, png.begin() + at + 8) == "IDAT")
-      deflated.insert(deflated.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
-    at += 12 + length;
+  for (const Chunk& chunk : ChunksOf(png)) {
+    if (chunk.type == "IDAT")
+      deflated.insert(deflated.end(), chunk.data.begin(), chunk.data.end());
   }
   std::vector<std::uint8_t> inflated((row_bytes + 1) * height);
   uLongf size = inflated.size();
@@ -220,24 +235,6 @@ TEST(PngEncoding, PixelsThatDoNotMatchTheSizeAreRefused) {
   std::string error;
   EXPECT_TRUE(EncodePng(3, 4, rgba, error).empty());
   EXPECT_EQ(error, "picture size does not match its pixels");
-}
-
-struct Chunk {
-  std::string type;
-  std::vector<std::uint8_t> data;
-};
-
-std::vector<Chunk> ChunksOf(const std::vector<std::uint8_t>& png) {
-  std::vector<Chunk> chunks;
-  for (std::size_t at = 8; at + 12 <= png.size();) {
-    const std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
-                               std::size_t{png[at + 2]} << 8 | png[at + 3];
-    chunks.push_back(
-        {std::string(png.begin() + at + 4, png.begin() + at + 8),
-         std::vector<std::uint8_t>(png.begin() + at + 8, png.begin() + at + 8 + length)});
-    at += 12 + length;
-  }
-  return chunks;
 }
 
 // PNG's CRC-32, bit by bit.

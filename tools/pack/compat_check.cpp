@@ -6,7 +6,6 @@
 
 #include "tools/importers/ansi_compat.h"
 #include "tools/importers/art_import.h"
-#include "tools/pack/content_source.h"
 #include "tools/pack/manifest.h"
 
 namespace vel3::tools {

@@ -23,13 +23,15 @@ std::vector<std::string> WarningsOf(const ImportedArt& art) {
     warnings.push_back("it is " + std::to_string(art.width_columns) +
                        " columns wide; the left 80 are kept (crop = true)");
   }
-  long blinking = 0;
-  for (const TextArtRow& row : art.rows)
-    blinking += BlinkingCells(row);
-  if (art.bright_backgrounds && blinking > 0) {
-    warnings.push_back(std::to_string(blinking) +
-                       " cells have bright backgrounds, which blink in the reader (attribute bit "
-                       "7); render --ice shows the colours the artist meant");
+  if (art.bright_backgrounds) {
+    long blinking = 0;
+    for (const TextArtRow& row : art.rows)
+      blinking += BlinkingCells(row);
+    if (blinking > 0) {
+      warnings.push_back(std::to_string(blinking) +
+                         " cells have bright backgrounds, which blink in the reader (attribute "
+                         "bit 7); render --ice shows the colours the artist meant");
+    }
   }
   return warnings;
 }

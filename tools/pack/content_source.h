@@ -1,8 +1,8 @@
 #pragma once
 
 // The source of an entry's content, turned into the rows its content file
-// holds: a text-art source (.txt) or ANSI art (.ans), with what its SAUCE
-// record says about it and what the import had to change.
+// holds: text art, ANSI art, XBin or binary text (see ArtFormatOf), with what
+// its SAUCE record says about it and what the import had to change.
 
 #include <filesystem>
 #include <optional>

@@ -90,8 +90,7 @@ class IssuePacker {
     }
   }
 
-  void write(const fs::path& out_folder) const {
-    StagedFolder staged(out_folder);
+  void write(const StagedFolder& staged) const {
     for (const PackedEntry& entry : contents_)
       staged.write_file(entry.file_name, entry.content);
     for (const KeptRecord& record : records_)
@@ -99,7 +98,6 @@ class IssuePacker {
     staged.write_file(kIndexName, IndexFileBytes(index_));
     if (title_)
       staged.write_file(kIssueTitleFileName, IssueTitleFile(title_->text));
-    staged.commit();
   }
 
   BuildSummary summary() const {
@@ -306,12 +304,9 @@ bool BuildIssue(const fs::path& source_folder, const fs::path& out_folder, Findi
   const std::optional<IssuePacker> packer = PackSource(source_folder, findings);
   if (!packer || findings.has_errors())
     return false;
-  try {
-    packer->write(out_folder);
-  } catch (const std::exception& error) {
-    findings.error(out_folder.string(), 0, 0, error.what());
+  if (!WriteStagedFolder(out_folder, findings,
+                         [&](const StagedFolder& staged) { packer->write(staged); }))
     return false;
-  }
   if (summary)
     *summary = packer->summary();
   return true;

@@ -68,10 +68,4 @@ using FolderWriter =
 MadeFolder MakeFolderOfIssue(const std::filesystem::path& folder, const std::filesystem::path& out,
                              Findings& findings, const FolderWriter& write);
 
-// Has `write` fill a folder that replaces OUT whole once it is complete; a
-// std::exception from `write` is an error of OUT in findings, and OUT stays
-// as it was. The caller has checked ReplaceRefusal. Whether it was written.
-bool WriteStagedFolder(const std::filesystem::path& out, Findings& findings,
-                       const std::function<void(const StagedFolder& staged)>& write);
-
 }  // namespace vel3::tools

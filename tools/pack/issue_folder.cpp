@@ -206,4 +206,17 @@ void StagedFolder::commit() {
     fs::remove_all(previous, error);
 }
 
+bool WriteStagedFolder(const std::filesystem::path& out, Findings& findings,
+                       const std::function<void(const StagedFolder& staged)>& write) {
+  try {
+    StagedFolder staged(out);
+    write(staged);
+    staged.commit();
+  } catch (const std::exception& error) {
+    findings.error(out.string(), 0, 0, error.what());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace vel3::tools

@@ -5,6 +5,7 @@
 // previous one as it was.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,5 +85,11 @@ class StagedFolder {
   // Its place among the temporaries that a signal removes.
   int listed_ = -1;
 };
+
+// Has `write` fill a folder that replaces OUT whole once it is complete; a
+// std::exception from `write` is an error of OUT in findings, and OUT stays
+// as it was. The caller has checked ReplaceRefusal. Whether it was written.
+bool WriteStagedFolder(const std::filesystem::path& out, Findings& findings,
+                       const std::function<void(const StagedFolder& staged)>& write);
 
 }  // namespace vel3::tools

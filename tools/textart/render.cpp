@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "machine/frontend.h"
 #include "machine/machine.h"
 #include "machine/text_cells.h"
+#include "machine/unwatched_front_end.h"
 #include "machine/vga.h"
 #include "resources/mag_font.h"
 
@@ -24,18 +24,6 @@ constexpr std::uint16_t kAttributeControllerRead = 0x3C1;
 constexpr std::uint8_t kAttributeModeControl = 0x10;
 constexpr std::uint8_t kPaletteAddressSource = 0x20;
 constexpr std::uint8_t kBlinkEnable = 0x08;
-
-// Nothing waits and nothing is shown while the screen is set up: the one
-// frame wanted is rendered at the end.
-class StillFrontEnd : public machine::FrontEnd {
- public:
-  void present(const machine::PresentedFrame&) override {}
-  void synchronize(machine::MachineTime, machine::Keyboard&) override {}
-  machine::MachineTime wait_for_key(machine::MachineTime now, machine::Keyboard&,
-                                    machine::KeyWait) override {
-    return now;
-  }
-};
 
 // The machine with the rows on its screen, set up as the magazine sets it.
 class ScreenOfArt {
@@ -66,7 +54,7 @@ class ScreenOfArt {
   const machine::Vga& vga() { return pc_.vga(); }
 
  private:
-  StillFrontEnd front_end_;
+  machine::UnwatchedFrontEnd front_end_;
   // The machine comes up in mode 3, as the power-on self test leaves it.
   machine::Machine pc_{front_end_, machine::MachineOptions{}};
 };
@@ -84,7 +72,7 @@ machine::IndexedColours RenderTextArtIndices(std::span<const TextArtRow> rows, R
 }
 
 std::array<std::uint32_t, 16> ModeThreeColours() {
-  StillFrontEnd front_end;
+  machine::UnwatchedFrontEnd front_end;
   machine::Machine pc(front_end, machine::MachineOptions{});
   const machine::TextCellView cells = pc.vga().text_cells(0);
   std::array<std::uint32_t, 16> colours{};

@@ -82,8 +82,9 @@ void TerminalFrontEnd::present(const machine::PresentedFrame& frame) {
   pacing_.keep_pace(frame.time(), input_wait());
   if (reading_ && vga_ != nullptr)
     reading_->frame_shown(*vga_);
-  // The view of the frame is made only when there is a picture to draw.
-  if (draws_picture())
+  // The view of the frame is made only when there is a picture to draw
+  // and the terminal may be sent it.
+  if (draws_picture() && may_send_screen())
     draw(frame.text_cells());
 }
 
@@ -206,15 +207,17 @@ bool TerminalFrontEnd::draws_picture() const {
   return !too_small_ && !reading_;
 }
 
+bool TerminalFrontEnd::may_send_screen() {
+  screen_held_ = !session_.send_unsent() || !link_.may_send(std::chrono::steady_clock::now());
+  return !screen_held_;
+}
+
 void TerminalFrontEnd::draw() {
-  if (vga_ != nullptr && draws_picture())
+  if (vga_ != nullptr && draws_picture() && may_send_screen())
     draw(vga_->text_cells(frame_number_));
 }
 
 void TerminalFrontEnd::draw(const machine::TextCellView& cells) {
-  screen_held_ = !session_.send_unsent() || !link_.may_send(std::chrono::steady_clock::now());
-  if (screen_held_)
-    return;
   output_.clear();
   const TerminalScreen shown = screen(cells);
   painter_.paint(shown, output_);

@@ -119,9 +119,13 @@ class TerminalFrontEnd final : public InteractiveFrontEnd {
   // Whether the terminal shows the picture: it is large enough, and it is
   // not telling the screen's words instead.
   bool draws_picture() const;
+  // Whether a screen may go to the terminal now: it has taken the one
+  // before, and the link is free; else the screen is held (screen_held_).
+  bool may_send_screen();
   // Draws the adapter as it stands, which no frame may have shown yet.
   void draw();
-  // Draws `cells`, when draws_picture().
+  // Draws `cells`; the caller has checked draws_picture() and
+  // may_send_screen().
   void draw(const machine::TextCellView& cells);
   // Points what gives the terminal back at the row below what `shown` shows.
   void leave_below(const TerminalScreen& shown);

@@ -1,4 +1,4 @@
-// vel3-fontc: turns a font drawn as text (see tools/fontsheet/font_source.h
+// vel3-fontc: turns a font drawn as text (see tools/generators/fonts/font_source.h
 // for the format) into a C++ source file: one std::array of 16 bytes per
 // glyph, bit 7 the leftmost pixel.
 
